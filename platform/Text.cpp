@@ -1,0 +1,60 @@
+#include "platform/Text.h"
+
+#include <wx/strconv.h>
+
+#include <cstring>
+
+namespace zw {
+namespace {
+wxCSConv& Cp1252() {
+  static wxCSConv conv("CP1252");
+  return conv;
+}
+}  // namespace
+
+wxString FromCp1252(std::string_view bytes) {
+  if (bytes.empty()) return wxString();
+  wxString out(bytes.data(), Cp1252(), bytes.size());
+  if (out.empty()) {
+    // Bytes the table leaves undefined (0x81, 0x8D, ...) fail the whole
+    // conversion; keep the rest rather than lose the text.
+    for (unsigned char c : bytes) {
+      char one = static_cast<char>(c);
+      wxString ch(&one, Cp1252(), 1);
+      out += ch.empty() ? wxString(wxUniChar(c)) : ch;
+    }
+  }
+  return out;
+}
+
+std::string ToCp1252(const wxString& text) {
+  std::string out;
+  out.reserve(text.length());
+  for (wxUniChar ch : text) {
+    wxString one(ch);
+    wxCharBuffer buf = one.mb_str(Cp1252());
+    if (buf.length() == 1) {
+      out += buf.data()[0];
+    } else if (ch.GetValue() < 0x100 && !(ch.GetValue() >= 0x80 && ch.GetValue() < 0xA0)) {
+      out += static_cast<char>(ch.GetValue());
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+void CopyToField(char* field, size_t size, std::string_view text) {
+  if (size == 0) return;
+  size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(field, text.data(), n);
+  std::memset(field + n, 0, size - n);
+}
+
+std::string FieldText(const char* field, size_t size) {
+  size_t n = 0;
+  while (n < size && field[n] != '\0') ++n;
+  return std::string(field, n);
+}
+
+}  // namespace zw

@@ -1,0 +1,77 @@
+#include "platform/UiServices.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "platform/Text.h"
+
+namespace zw {
+namespace {
+IUiServices* g_services = nullptr;
+
+int FirstButtonAnswer(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+      return ID_MSG_YES;
+    case MsgButtons::RetryCancel:
+      return ID_MSG_RETRY;
+    default:
+      return ID_MSG_OK;
+  }
+}
+}  // namespace
+
+IUiServices& Ui() {
+  static WxUiServices real;
+  return g_services ? *g_services : real;
+}
+
+void SetUi(IUiServices* services) { g_services = services; }
+
+int WxUiServices::MessageBox(const std::string& text, const std::string& caption,
+                             MsgButtons buttons, MsgIcon icon) {
+  long style = 0;
+  switch (buttons) {
+    case MsgButtons::Ok: style = wxOK; break;
+    case MsgButtons::OkCancel: style = wxOK | wxCANCEL; break;
+    case MsgButtons::YesNo: style = wxYES_NO; break;
+    case MsgButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
+    case MsgButtons::RetryCancel: style = wxOK | wxCANCEL; break;
+  }
+  switch (icon) {
+    case MsgIcon::Information: style |= wxICON_INFORMATION; break;
+    case MsgIcon::Exclamation: style |= wxICON_EXCLAMATION; break;
+    case MsgIcon::Question: style |= wxICON_QUESTION; break;
+    case MsgIcon::Error: style |= wxICON_ERROR; break;
+    case MsgIcon::None: break;
+  }
+  wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, FromCp1252(text),
+                      FromCp1252(caption), style);
+  if (buttons == MsgButtons::RetryCancel) dlg.SetOKCancelLabels("&Retry", wxID_CANCEL);
+  switch (dlg.ShowModal()) {
+    case wxID_YES: return ID_MSG_YES;
+    case wxID_NO: return ID_MSG_NO;
+    case wxID_CANCEL: return ID_MSG_CANCEL;
+    default: return buttons == MsgButtons::RetryCancel ? ID_MSG_RETRY : ID_MSG_OK;
+  }
+}
+
+void WxUiServices::BeginWaitCursor() { wxBeginBusyCursor(); }
+void WxUiServices::EndWaitCursor() {
+  if (wxIsBusy()) wxEndBusyCursor();
+}
+
+int ScriptedUi::MessageBox(const std::string& text, const std::string& caption,
+                           MsgButtons buttons, MsgIcon icon) {
+  int answer = FirstButtonAnswer(buttons);
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  shown_.push_back({text, caption, buttons, icon, answer});
+  return answer;
+}
+
+}  // namespace zw

@@ -1,0 +1,94 @@
+// Every modal question and message box the program's algorithms raise goes
+// through this interface, so tests can script the user's answers. Texts are
+// Windows-1252 bytes, as the string table holds them.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zw {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Information, Exclamation, Question, Error };
+
+// Results, numbered as the original message boxes numbered them.
+enum MsgResult : int {
+  ID_MSG_OK = 1,
+  ID_MSG_CANCEL = 2,
+  ID_MSG_RETRY = 4,
+  ID_MSG_YES = 6,
+  ID_MSG_NO = 7,
+};
+
+class IUiServices {
+ public:
+  virtual ~IUiServices() = default;
+  virtual int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                         MsgIcon icon) = 0;
+  virtual void BeginWaitCursor() = 0;
+  virtual void EndWaitCursor() = 0;
+};
+
+// The services in force: the real dialogs unless a test installed its own.
+IUiServices& Ui();
+// Installs services (not owned); null restores the real ones.
+void SetUi(IUiServices* services);
+
+// Shows the wait cursor for its lifetime.
+class WaitCursor {
+ public:
+  WaitCursor() { Ui().BeginWaitCursor(); }
+  ~WaitCursor() { Ui().EndWaitCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The real services: wx message boxes and the busy cursor.
+class WxUiServices : public IUiServices {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                 MsgIcon icon) override;
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
+};
+
+// Tests: answers queued in advance, every box recorded. A box with no queued
+// answer gets the first button's answer (OK or Yes).
+class ScriptedUi : public IUiServices {
+ public:
+  struct Shown {
+    std::string text;
+    std::string caption;
+    MsgButtons buttons;
+    MsgIcon icon;
+    int answer;
+  };
+
+  void QueueAnswer(int answer) { answers_.push_back(answer); }
+  const std::vector<Shown>& Messages() const { return shown_; }
+  void Clear() {
+    shown_.clear();
+    answers_.clear();
+  }
+  int WaitDepth() const { return waitDepth_; }
+
+  int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                 MsgIcon icon) override;
+  void BeginWaitCursor() override { ++waitDepth_; }
+  void EndWaitCursor() override { --waitDepth_; }
+
+ private:
+  std::deque<int> answers_;
+  std::vector<Shown> shown_;
+  int waitDepth_ = 0;
+};
+
+// Installs scripted services for the lifetime of a test scope.
+class ScopedScriptedUi : public ScriptedUi {
+ public:
+  ScopedScriptedUi() { SetUi(this); }
+  ~ScopedScriptedUi() override { SetUi(nullptr); }
+};
+
+}  // namespace zw

@@ -1,0 +1,157 @@
+#include "platform/VirtualMemory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace zw::vm {
+namespace {
+
+struct Block {
+  size_t size = 0;
+  std::vector<bool> committed;  // one flag per page
+};
+
+std::map<uintptr_t, Block>& Blocks() {
+  static std::map<uintptr_t, Block> blocks;
+  return blocks;
+}
+
+size_t g_reserveLimit = 0;
+size_t g_commitLimit = 0;
+size_t g_reservedTotal = 0;
+size_t g_committedTotal = 0;
+
+size_t RoundUp(size_t n, size_t page) { return (n + page - 1) / page * page; }
+
+// The block that holds addr, or end().
+std::map<uintptr_t, Block>::iterator FindBlock(uintptr_t addr) {
+  auto& blocks = Blocks();
+  auto it = blocks.upper_bound(addr);
+  if (it == blocks.begin()) return blocks.end();
+  --it;
+  if (addr >= it->first + it->second.size) return blocks.end();
+  return it;
+}
+
+}  // namespace
+
+size_t PageSize() {
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+void* Reserve(size_t size) {
+  if (size == 0) return nullptr;
+  size = RoundUp(size, PageSize());
+  if (g_reserveLimit && g_reservedTotal + size > g_reserveLimit) return nullptr;
+  void* p = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  Block block;
+  block.size = size;
+  block.committed.assign(size / PageSize(), false);
+  Blocks()[reinterpret_cast<uintptr_t>(p)] = std::move(block);
+  g_reservedTotal += size;
+  return p;
+}
+
+bool Commit(void* addr, size_t size) {
+  if (size == 0) return true;
+  uintptr_t a = reinterpret_cast<uintptr_t>(addr);
+  auto it = FindBlock(a);
+  if (it == Blocks().end()) return false;
+  const size_t page = PageSize();
+  uintptr_t first = a / page * page;
+  uintptr_t last = RoundUp(a + size, page);
+  if (last > it->first + it->second.size) return false;  // never outside the reservation
+  size_t firstIndex = (first - it->first) / page;
+  size_t count = (last - first) / page;
+  size_t fresh = 0;
+  for (size_t i = 0; i < count; ++i) fresh += it->second.committed[firstIndex + i] ? 0 : 1;
+  if (g_commitLimit && g_committedTotal + fresh * page > g_commitLimit) return false;
+  if (fresh == 0) return true;
+  if (::mprotect(reinterpret_cast<void*>(first), last - first, PROT_READ | PROT_WRITE) != 0)
+    return false;
+  for (size_t i = 0; i < count; ++i) it->second.committed[firstIndex + i] = true;
+  g_committedTotal += fresh * page;
+  return true;
+}
+
+bool Decommit(void* addr, size_t size) {
+  uintptr_t a = reinterpret_cast<uintptr_t>(addr);
+  auto it = FindBlock(a);
+  if (it == Blocks().end()) return false;
+  const size_t page = PageSize();
+  uintptr_t first = a / page * page;
+  uintptr_t last = RoundUp(a + size, page);
+  if (last > it->first + it->second.size) last = it->first + it->second.size;
+  if (last <= first) return true;
+  ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  ::mprotect(reinterpret_cast<void*>(first), last - first, PROT_NONE);
+  size_t firstIndex = (first - it->first) / page;
+  for (size_t i = 0; i < (last - first) / page; ++i) {
+    if (it->second.committed[firstIndex + i]) g_committedTotal -= page;
+    it->second.committed[firstIndex + i] = false;
+  }
+  return true;
+}
+
+bool Release(void* base) {
+  uintptr_t a = reinterpret_cast<uintptr_t>(base);
+  auto it = Blocks().find(a);
+  if (it == Blocks().end()) return false;
+  for (bool c : it->second.committed) g_committedTotal -= c ? PageSize() : 0;
+  g_reservedTotal -= it->second.size;
+  ::munmap(base, it->second.size);
+  Blocks().erase(it);
+  return true;
+}
+
+RegionInfo Query(const void* addr) {
+  RegionInfo info;
+  uintptr_t a = reinterpret_cast<uintptr_t>(addr);
+  auto it = FindBlock(a);
+  const size_t page = PageSize();
+  info.base = reinterpret_cast<void*>(a / page * page);
+  if (it == Blocks().end()) return info;
+  info.allocationBase = reinterpret_cast<void*>(it->first);
+  size_t index = (a / page * page - it->first) / page;
+  bool state = it->second.committed[index];
+  size_t end = index;
+  while (end < it->second.committed.size() && it->second.committed[end] == state) ++end;
+  info.size = (end - index) * page;
+  info.state = state ? RegionState::Committed : RegionState::Reserved;
+  return info;
+}
+
+MemoryStatus GetMemoryStatus() {
+  MemoryStatus status;
+  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char key[64];
+    unsigned long long value;
+    char unit[16];
+    while (std::fscanf(f, "%63s %llu %15[^\n]", key, &value, unit) >= 2) {
+      if (std::strcmp(key, "MemTotal:") == 0) status.totalPhysical = value * 1024;
+      if (std::strcmp(key, "MemAvailable:") == 0) status.availablePhysical = value * 1024;
+    }
+    std::fclose(f);
+  }
+  status.totalVirtual = uint64_t(1) << 47;
+  status.availableVirtual = status.totalVirtual - g_reservedTotal;
+  if (status.totalPhysical)
+    status.memoryLoadPercent = static_cast<uint32_t>(
+        100 - status.availablePhysical * 100 / status.totalPhysical);
+  return status;
+}
+
+void SetLimitsForTesting(size_t reserveLimit, size_t commitLimit) {
+  g_reserveLimit = reserveLimit ? g_reservedTotal + reserveLimit : 0;
+  g_commitLimit = commitLimit ? g_committedTotal + commitLimit : 0;
+}
+
+}  // namespace zw::vm

@@ -1,0 +1,50 @@
+# Shared by the set-up scripts: installs what is missing and configures the
+# build. Sourced, not run.
+set -euo pipefail
+
+ZW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ZW_BUILD="${ZW_BUILD:-$ZW_ROOT/build}"
+
+ZW_PACKAGES=(
+  build-essential cmake pkg-config
+  libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libgdal-dev unixodbc-dev
+  xvfb xauth fonts-liberation
+  nodejs npm
+)
+
+zw_install_packages() {
+  local missing=()
+  for p in "${ZW_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo="sudo"
+    elif command -v sudo >/dev/null 2>&1; then
+      sudo="sudo"
+    else
+      echo "These packages are missing and this user cannot install them:" >&2
+      echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+      echo "Run that as root, then run this script again." >&2
+      exit 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+zw_configure() {
+  local extra=("$@")
+  cmake -S "$ZW_ROOT" -B "$ZW_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
+}
+
+zw_build() {
+  cmake --build "$ZW_BUILD" -j"$(nproc)" "$@"
+}
