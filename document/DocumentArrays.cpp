@@ -6,6 +6,7 @@
 #include "document/Cartography.h"
 #include "document/VirtualArrays.h"
 #include "document/ZonewrightDoc.h"
+#include "platform/VirtualMemory.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool CZonewrightDoc::GrowItemArrays(int n) {
     if (!VirtualArrayAlloc(alt, need, VirtualArrayType::Commit)) return false;
   }
   // Record what is really committed: whole pages.
-  const size_t page = VirtualCounters().pageSize ? VirtualCounters().pageSize : 4096;
+  const size_t page = zw::vm::PageSize();
   const size_t committed = (need + page - 1) / page * page;
   size_t items = committed / kItemSize;
   if (items > kItemSlots) items = kItemSlots;

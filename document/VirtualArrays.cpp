@@ -44,8 +44,10 @@ void ResetVirtualCounters() { g_counters = VirtualArrayCounters{}; }
 bool VirtualArrayIsCommitted(const void* address, size_t size) {
   if (!address) return false;
   zw::vm::RegionInfo r = zw::vm::Query(address);
-  return r.state == zw::vm::RegionState::Committed &&
-         static_cast<const uint8_t*>(r.base) + r.size >= static_cast<const uint8_t*>(address) + size;
+  if (r.state != zw::vm::RegionState::Committed) return false;
+  const uintptr_t a = reinterpret_cast<uintptr_t>(address);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(r.base) + r.size;
+  return size <= end - a;
 }
 
 void* VirtualArrayAlloc(void* address, size_t size, VirtualArrayType type) {

@@ -46,18 +46,23 @@ bool EndsWithNoCase(const std::string& text, const char* suffix) {
 
 CZonewrightDoc::CZonewrightDoc() {
   InBatch = 0;
-  if (!ReserveUnitArrays()) ShowOutOfMemory();
-  ResetContents();
+  const bool reserved = ReserveUnitArrays();
+  // One message for the whole construction, however many arrays were refused.
+  if (!ResetFields() || !reserved) ShowOutOfMemory();
   theApp.NoDocument = false;
 }
 
-void CZonewrightDoc::ResetContents() {
+bool CZonewrightDoc::ResetContents() {
+  if (ResetFields()) return true;
+  ShowOutOfMemory();
+  return false;
+}
+
+bool CZonewrightDoc::ResetFields() {
   for (int& c : AltItemCount) c = 0;
   ItemCount = 0;
   // Room for the four fixed items before they are written.
-  if (!GrowItemArrays(3)) {
-    ShowOutOfMemory();
-  }
+  const bool haveItems = GrowItemArrays(3) && Items;
 
   ContainmentCount = 0;
   CodeIndexCount = 0;
@@ -71,7 +76,9 @@ void CZonewrightDoc::ResetContents() {
   CurrentItem[6] = 0;
   Locked = false;
   TopLevel = 6;
-  ItemCount = 3;
+  // Without item arrays the document holds no item at all, so that no walk
+  // over the items reaches the missing array.
+  ItemCount = haveItems ? 3 : -1;
 
   AlignmentDate = zw::TodayMidnight32();
   RecordDate = AlignmentDate;
@@ -119,7 +126,7 @@ void CZonewrightDoc::ResetContents() {
     dot.Flags = 0;
   }
 
-  if (Items) {
+  if (haveItems) {
     SetUpFixedItem(Items[0], "H000", zw::LoadString(144), LEVEL_ROOT, 0, 0);
     for (int i = 1; i <= 3; ++i) {
       const int level = 6 - i;  // 5, 4, 3
@@ -145,6 +152,7 @@ void CZonewrightDoc::ResetContents() {
   }
 
   for (PasswordEntry& entry : Passwords) entry = PasswordEntry{};
+  return haveItems;
 }
 
 CZonewrightDoc::~CZonewrightDoc() {
@@ -167,33 +175,4 @@ CZonewrightDoc::~CZonewrightDoc() {
   FreeArrays();
 }
 
-void CZonewrightDoc::CutJournalBack() {
-  if (!JournalFile || !JournalFile->IsOpen()) return;
-  JournalHeader header{};
-  if (!ReadJournalHeader(header)) return;
-  const uint64_t length = JournalFile->Length();
-  // Only a sound header may cut the file: a damaged one must not destroy it.
-  if (header.Version < 140 || header.Version > kJournalVersion) return;
-  if (header.SavedLength < sizeof(JournalHeader) || header.SavedLength > length) return;
-  if (header.SavedLength < length) JournalFile->SetLength(header.SavedLength);
-}
-
-bool CZonewrightDoc::ReadJournalHeader(JournalHeader& header) {
-  if (!JournalFile || !JournalFile->IsOpen()) return false;
-  if (!JournalFile->Seek(0)) return false;
-  return JournalFile->Read(&header, sizeof header) == sizeof header;
-}
-
-bool CZonewrightDoc::WriteJournalHeader(const JournalHeader& header) {
-  if (!JournalFile || !JournalFile->IsOpen()) return false;
-  return JournalFile->Seek(0) && JournalFile->Write(&header, sizeof header);
-}
-
-void CZonewrightDoc::InitJournalHeader(JournalHeader& header, const std::string& ownPath) {
-  header = JournalHeader{};
-  header.Version = kJournalVersion;
-  header.Word4 = 1;
-  header.Word8 = 1;
-  zw::CopyToField(header.OwnPath, sizeof header.OwnPath, ownPath);
-  header.SavedLength = 0;
-}
+// The journal header helpers and the cut-back live in JournalFile.cpp.

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "document/JournalState.h"
 #include "document/Records.h"
 #include "platform/File.h"
 
@@ -23,7 +25,9 @@ class CZonewrightDoc : public wxEvtHandler {
   CZonewrightDoc& operator=(const CZonewrightDoc&) = delete;
 
   // --- construction and state -------------------------------------------
-  void ResetContents();
+  // False when the item arrays could not hold the fixed items: the user has
+  // been told (out of memory), ItemCount is -1 and a load must stop.
+  bool ResetContents();
   virtual bool IsModified() const { return modified_; }
   virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
   void MarkModified() { SetModifiedFlag(true); }
@@ -52,13 +56,18 @@ class CZonewrightDoc : public wxEvtHandler {
   int FindPairByMember(uint32_t member);
   bool IsContainedIn(uint32_t member, uint32_t container);
   uint32_t FindContainingAlignmentUnit(uint32_t member);
+  // FindPairByMember answers an index into ContainmentByMember (the same pairs
+  // ordered by member); Containment itself stays ordered by container.
+  const ContainmentPair* PairsByMember() const { return ContainmentByMember.data(); }
 
   // --- hierarchy model ---------------------------------------------------
-  int NextItem(int item, int top);
+  // Pre-order successor of item; with top, the walk stays inside top's
+  // subtree (0 after its last descendant).
+  int NextItem(int item, int top = 0);
   bool IsDescendant(int item, int ancestor);
   bool CanUserAccessItem(int item);
   bool CanUserAccessUnit(int unit);
-  int GetHighestLevel(int slot);
+  int GetHighestLevel();
   void RebuildSiblingChains();
   void SortItemAmongSiblings(int item);
   void ClearAlignment();
@@ -69,19 +78,35 @@ class CZonewrightDoc : public wxEvtHandler {
   // the first free TempAlign file); false when none could be opened, after
   // telling the user.
   bool OpenDocumentJournal();
+  bool OpenUntitledJournal();
+  bool OpenTitledJournal(const std::string& path);
+  bool OpenLegacyJournal(const std::string& path);
+  bool CreateJournalAt(const std::string& path);
+  // True when the journal names no password list or the user opened it.
+  bool PasswordListAllowsChanges();
   bool ReadJournalHeader(JournalHeader& header);
   bool WriteJournalHeader(const JournalHeader& header);
   void InitJournalHeader(JournalHeader& header, const std::string& ownPath);
   // Cuts the journal back to its last-saved length (when its header is sound).
   void CutJournalBack();
-  uint32_t AppendJournalRecord(int type, const char* code, int layerCode, int level, int parent,
-                               uint32_t prevPos, const HierarchyItem* image);
-  bool ReplayJournal();
+  // Appends one record for object n of the kind (JournalKind).
+  void AppendJournalRecord(int type, int n, uint16_t kind);
+  void ReplayJournal();
   bool OpenJournalForReplay();
-  void RewriteJournalRecord(uint32_t pos, const JournalRecord& record);
-  bool ChangedByRecordDate(Time32 date);
-  int NextLogObject(uint32_t& pos, JournalRecord& record);
-  bool IsInDeletionBlock(uint32_t pos);
+  void RewriteJournalRecord();
+  // False when the record date is earlier than the object's last change.
+  bool ChangedByRecordDate(int n, bool item);
+  bool NextLogObject();
+  bool IsInDeletionBlock();
+  // Reads one record at the file position into Journal; false at the end.
+  bool ReadJournalRecord();
+  // The replay's steps for the current record.
+  void ReplayMovedUnit(CZonewrightView& view);
+  void ReplayMovedItem(CZonewrightView& view);
+  void ReplayNewItem(bool applied, Time32 day);
+  void ReplayChangedItem();
+  void ReplayMergedItem(CZonewrightView& view);
+  JournalState Journal;
 
   // --- document files ----------------------------------------------------
   bool WriteDocumentFile(const std::string& path);
@@ -127,6 +152,7 @@ class CZonewrightDoc : public wxEvtHandler {
   int32_t NameIndexCount = 0;
   int32_t ContainmentCount = 0;
   int32_t ContainmentSortColumn = 0;
+  std::vector<ContainmentPair> ContainmentByMember;
 
   std::unique_ptr<zw::File> JournalFile;
   std::unique_ptr<zw::File> PasswordFile;
@@ -163,10 +189,15 @@ class CZonewrightDoc : public wxEvtHandler {
   MapPushpin ClipPushpin = {};
 
  private:
+  bool ResetFields();  // the reset without the message
+
   bool modified_ = false;
   uint32_t unitCapacity_ = 0;
   int itemCapacityItems_ = 0;
 };
+
+// The journal of a document path: its base name followed by ".aln".
+std::string JournalPathOf(const std::string& documentPath);
 
 // The default font of labels, texts and pushpins: 12 pixels, weight 400, Arial.
 LogFont DefaultLogFont();

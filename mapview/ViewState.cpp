@@ -32,6 +32,8 @@ void CZonewrightView::ResetViewState() {
   AutoAligning = Replaying = MapReady = WheelScrolling = Printing = PrintPrepared = 0;
   TipBackgroundValid = RepaintAfterPrint = NeverDefer = 0;
 
+  // The cartography load that resets the view re-reads geographic geometry.
+  GeometryProjected = 0;
   UndoPos = UndoLimit = UndoGroup = 0;
   PolyCount = 0;
   GraphicFormat = -1;

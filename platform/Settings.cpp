@@ -41,6 +41,8 @@ wxConfigBase& SettingsStore() {
     wxFileName::Mkdir(FromCp1252(folder), 0755, wxPATH_MKDIR_FULL);
     g_config = std::make_unique<wxFileConfig>(kSettingsApp, kSettingsVendor, FromCp1252(path),
                                               wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    // Values are paths and names as typed: "$HOME" or "%x%" in one stays as it is.
+    g_config->SetExpandEnvVars(false);
   }
   return *g_config;
 }

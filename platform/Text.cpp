@@ -10,6 +10,12 @@ wxCSConv& Cp1252() {
   static wxCSConv conv("CP1252");
   return conv;
 }
+
+// The five bytes the code page leaves undefined travel as the code points of
+// the same value, so that they come back unchanged.
+bool IsUndefinedCp1252(unsigned value) {
+  return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
+}
 }  // namespace
 
 wxString FromCp1252(std::string_view bytes) {
@@ -21,7 +27,7 @@ wxString FromCp1252(std::string_view bytes) {
     for (unsigned char c : bytes) {
       char one = static_cast<char>(c);
       wxString ch(&one, Cp1252(), 1);
-      out += ch.empty() ? wxString(wxUniChar(c)) : ch;
+      out += ch.empty() ? wxString(wxUniChar(static_cast<unsigned>(c))) : ch;
     }
   }
   return out;
@@ -35,7 +41,8 @@ std::string ToCp1252(const wxString& text) {
     wxCharBuffer buf = one.mb_str(Cp1252());
     if (buf.length() == 1) {
       out += buf.data()[0];
-    } else if (ch.GetValue() < 0x100 && !(ch.GetValue() >= 0x80 && ch.GetValue() < 0xA0)) {
+    } else if (ch.GetValue() < 0x100 &&
+               (!(ch.GetValue() >= 0x80 && ch.GetValue() < 0xA0) || IsUndefinedCp1252(ch.GetValue()))) {
       out += static_cast<char>(ch.GetValue());
     } else {
       out += '?';

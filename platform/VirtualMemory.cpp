@@ -47,7 +47,7 @@ size_t PageSize() {
 }
 
 void* Reserve(size_t size) {
-  if (size == 0) return nullptr;
+  if (size == 0 || size > SIZE_MAX - PageSize()) return nullptr;
   size = RoundUp(size, PageSize());
   if (g_reserveLimit && g_reservedTotal + size > g_reserveLimit) return nullptr;
   void* p = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -66,9 +66,10 @@ bool Commit(void* addr, size_t size) {
   auto it = FindBlock(a);
   if (it == Blocks().end()) return false;
   const size_t page = PageSize();
+  const uintptr_t end = it->first + it->second.size;
+  if (size > end - a) return false;  // never outside the reservation (and no wrap-around)
   uintptr_t first = a / page * page;
   uintptr_t last = RoundUp(a + size, page);
-  if (last > it->first + it->second.size) return false;  // never outside the reservation
   size_t firstIndex = (first - it->first) / page;
   size_t count = (last - first) / page;
   size_t fresh = 0;
@@ -87,9 +88,10 @@ bool Decommit(void* addr, size_t size) {
   auto it = FindBlock(a);
   if (it == Blocks().end()) return false;
   const size_t page = PageSize();
+  const uintptr_t end = it->first + it->second.size;
+  if (size > end - a) size = end - a;  // only the pages of this reservation
   uintptr_t first = a / page * page;
   uintptr_t last = RoundUp(a + size, page);
-  if (last > it->first + it->second.size) last = it->first + it->second.size;
   if (last <= first) return true;
   ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
   ::mprotect(reinterpret_cast<void*>(first), last - first, PROT_NONE);

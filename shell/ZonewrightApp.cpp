@@ -18,9 +18,12 @@ void CZonewrightApp::InitFolders() {
 }
 
 std::string CZonewrightApp::FormatError(unsigned id) const {
-  std::string text = zw::LoadString(id);
-  // Replace all tokens in one pass over the message so that a level name
-  // holding a token stays as typed.
+  return ReplaceMessageTokens(zw::LoadString(id));
+}
+
+std::string CZonewrightApp::ReplaceMessageTokens(const std::string& text) const {
+  // One pass over the message, so that a level name holding a token stays
+  // as typed.
   std::string out;
   size_t pos = 0;
   bool productDone = false;

@@ -15,6 +15,10 @@ class CZonewrightApp {
   void ShowError(unsigned id);
   // The message text ShowError shows, tokens replaced (no box).
   std::string FormatError(unsigned id) const;
+  // Puts the names of levels 3, 4 and 5 in place of every "-3-", "-4-" and
+  // "-5-" and the product name in place of the first "-P-"; inserted names
+  // are taken as typed, tokens inside them stay.
+  std::string ReplaceMessageTokens(const std::string& message) const;
 
   // Re-reads the program folder and product texts (tests change them).
   void InitFolders();

@@ -1,0 +1,212 @@
+// Assigning 100,000 units to one territory in one action, and building the
+// containment table of a map the size of the default one (3,200 county
+// polygons, 33,800 ZIP points).
+// Run under a display: xvfb-run -a ./bench/zw_bench_align_units
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/Cartography.h"
+#include "document/Globals.h"
+#include "document/LayerFileWriter.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+#include "platform/AppFolders.h"
+#include "platform/Settings.h"
+#include "platform/UiServices.h"
+#include "shell/ZonewrightApp.h"
+
+namespace {
+
+// A cartography in temporary folders, loaded into a document and its view.
+class LoadedMap {
+ public:
+  using Writer = std::function<void(const std::string& programDir)>;
+
+  explicit LoadedMap(const Writer& write) {
+    char program[] = "/tmp/zwbench.XXXXXX";
+    char user[] = "/tmp/zwbench-user.XXXXXX";
+    programDir_ = std::string(::mkdtemp(program)) + "/";
+    userDir_ = std::string(::mkdtemp(user)) + "/";
+    std::filesystem::create_directories(programDir_ + "Maps");
+    write(programDir_);
+    zw::SetProgramFolder(programDir_);
+    zw::SetUserFolder(userDir_);
+    zw::UseSettingsFile(userDir_ + "settings.conf");
+    zw::SetUi(&ui_);
+    theApp.InitFolders();
+    ResetMapUnitCount();
+    doc = std::make_unique<CZonewrightDoc>();
+    view = std::make_unique<CZonewrightView>();
+    view->SetDocument(doc.get());
+    g_pDoc = doc.get();
+    g_pView = view.get();
+    loaded = view->InitMapDocument();
+  }
+
+  ~LoadedMap() {
+    g_pDoc = nullptr;
+    g_pView = nullptr;
+    view.reset();
+    doc.reset();
+    zw::SetUi(nullptr);
+    zw::UseSettingsFile("");
+    std::error_code ec;
+    std::filesystem::remove_all(programDir_, ec);
+    std::filesystem::remove_all(userDir_, ec);
+  }
+
+  // A new territory under the unassigned district.
+  int AddTerritory() {
+    const int n = doc->ItemCount + 1;
+    doc->GrowItemArrays(n);
+    doc->ItemCount = n;
+    HierarchyItem& item = doc->Items[n];
+    item = HierarchyItem{};
+    item.Level = LEVEL_TERRITORY;
+    item.Flags = ITEM_DISPLAYED;
+    const std::string code = "H" + std::to_string(10000 + n).substr(1);
+    const std::string name = "Bench " + std::to_string(n);
+    std::snprintf(item.Code, sizeof item.Code, "%s", code.c_str());
+    std::snprintf(item.Name, sizeof item.Name, "%s", name.c_str());
+    doc->CurrentItem[LEVEL_DISTRICT] = 2;
+    view->ReparentItem(n, false);
+    return n;
+  }
+
+  std::unique_ptr<CZonewrightDoc> doc;
+  std::unique_ptr<CZonewrightView> view;
+  bool loaded = false;
+
+ private:
+  std::string programDir_, userDir_;
+  zw::ScriptedUi ui_;
+};
+
+zw::cart::UnitSpec Square(int i, float x, float y, float size, int pointsPerSide) {
+  zw::cart::UnitSpec unit;
+  unit.code = std::to_string(i + 1);
+  unit.name = "U" + std::to_string(i + 1);
+  unit.geometry.ShapeType = SHAPE_POLYGON;
+  std::vector<MapPointF> ring;
+  const float corners[5][2] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}};
+  for (int side = 0; side < 4; ++side)
+    for (int k = 0; k < pointsPerSide; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(pointsPerSide);
+      ring.push_back({corners[side][0] + t * (corners[side + 1][0] - corners[side][0]),
+                      corners[side][1] + t * (corners[side + 1][1] - corners[side][1])});
+    }
+  ring.push_back(ring.front());
+  unit.parts = {ring};
+  return unit;
+}
+
+void WriteSmallPolygons(const std::string& dir) {
+  zw::cart::LayerFileWriter writer;
+  writer.Open(dir + "Maps/BenchAreas.zwc",
+              zw::cart::MakeLayerHeader("BenchAreas", "BenchAreas", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE));
+  for (int i = 0; i < 100000; ++i)
+    writer.AddUnit(Square(i, -120.0f + 0.05f * static_cast<float>(i % 400), 25.0f + 0.05f * static_cast<float>(i / 400),
+                          0.05f, 1));
+  writer.Close();
+  zw::cart::WriteCartographyTable(dir + kCartographyTable, {{600104, "BenchAreas"}});
+}
+
+// 80 x 40 counties of 0.7 x 0.6 degrees with 160 points each, and ZIP points
+// scattered over them (a few outside).
+void WriteDefaultSizedMap(const std::string& dir) {
+  zw::cart::LayerFileWriter counties;
+  counties.Open(dir + "Maps/BenchCounties.zwc",
+                zw::cart::MakeLayerHeader("BenchCounties", "BenchCounties", SHAPE_POLYGON,
+                                          LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT));
+  for (int i = 0; i < 3200; ++i)
+    counties.AddUnit(Square(i, -125.0f + 0.7f * static_cast<float>(i % 80), 25.0f + 0.6f * static_cast<float>(i / 80),
+                            0.6f, 40));
+  counties.Close();
+  zw::cart::LayerFileWriter zips;
+  zips.Open(dir + "Maps/BenchZips.zwc",
+            zw::cart::MakeLayerHeader("BenchZips", "BenchZips", SHAPE_POINT, LAYER_CONTAINMENT));
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(-125.5f, -68.5f), y(24.5f, 49.5f);
+  for (int i = 0; i < 33800; ++i) {
+    zw::cart::UnitSpec unit;
+    unit.code = std::to_string(10000 + i);
+    unit.geometry.ShapeType = SHAPE_POINT;
+    unit.parts = {{{x(rng), y(rng)}}};
+    zips.AddUnit(unit);
+  }
+  zips.Close();
+  zw::cart::WriteCartographyTable(dir + kCartographyTable, {{2, "BenchCounties"}, {600108, "BenchZips"}});
+}
+
+void BM_AssignUnitsInOneAction(benchmark::State& state) {
+  LoadedMap map(WriteSmallPolygons);
+  if (!map.loaded || map.doc->UnitCount != 100000) {
+    state.SkipWithError("the synthetic map did not load");
+    return;
+  }
+  const int territories[2] = {map.AddTerritory(), map.AddTerritory()};
+  map.view->CurrentLevel = LEVEL_TERRITORY;
+  map.view->SetTool(TOOL_ALIGNMENT);
+  int round = 0;
+  for (auto _ : state) {
+    // Each action moves every unit: the target alternates.
+    map.doc->CurrentItem[LEVEL_TERRITORY] = territories[round++ % 2];
+    ++map.view->UndoGroup;
+    for (int u = 1; u <= map.doc->UnitCount; ++u) map.view->AssignUnit(u, false);
+    benchmark::DoNotOptimize(map.doc->Items[territories[0]].LastChild);
+  }
+  state.counters["units"] = map.doc->UnitCount;
+}
+BENCHMARK(BM_AssignUnitsInOneAction)->Unit(benchmark::kMillisecond);
+
+void BM_BuildContainmentTable(benchmark::State& state) {
+  LoadedMap map(WriteDefaultSizedMap);
+  if (!map.loaded || map.doc->UnitCount != 37000) {
+    state.SkipWithError("the synthetic map did not load");
+    return;
+  }
+  for (auto _ : state) {
+    map.doc->BuildContainmentTable();
+    benchmark::DoNotOptimize(map.doc->ContainmentCount);
+  }
+  state.counters["pairs"] = map.doc->ContainmentCount;
+}
+BENCHMARK(BM_BuildContainmentTable)->Unit(benchmark::kMillisecond);
+
+void BM_LoadContainmentCache(benchmark::State& state) {
+  LoadedMap map(WriteDefaultSizedMap);
+  if (!map.loaded) {
+    state.SkipWithError("the synthetic map did not load");
+    return;
+  }
+  for (auto _ : state) {
+    map.doc->LoadContainmentTable();
+    benchmark::DoNotOptimize(map.doc->ContainmentCount);
+  }
+  state.counters["pairs"] = map.doc->ContainmentCount;
+}
+BENCHMARK(BM_LoadContainmentCache)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) return 2;
+  wxTheApp->CallOnInit();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return 0;
+}

@@ -1,0 +1,182 @@
+// Loads a synthetic cartography of 499,999 units (three layers written with
+// the program's own layer file writer) into a document, beside a plain
+// sequential read of the same files, so the ratio of the two can be watched.
+// Run under a display: xvfb-run -a ./bench/zw_bench_load_cartography
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Cartography.h"
+#include "document/Globals.h"
+#include "document/LayerFileWriter.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+#include "platform/AppFolders.h"
+#include "platform/File.h"
+#include "platform/Settings.h"
+#include "platform/UiServices.h"
+#include "shell/ZonewrightApp.h"
+
+namespace {
+
+struct SyntheticLayer {
+  int32_t code;
+  const char* name;
+  uint32_t flags;
+  int units;
+};
+
+// 49 + 3,150 + 496,800 = 499,999: the most units a document can hold.
+constexpr SyntheticLayer kLayers[] = {
+    {1, "BenchStates", 0, 49},
+    {2, "BenchCounties", LAYER_CONTAINMENT, 3150},
+    {600104, "BenchZips", LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT, 496800},
+};
+
+class Cartography {
+ public:
+  Cartography() {
+    char program[] = "/tmp/zwbench.XXXXXX";
+    char user[] = "/tmp/zwbench-user.XXXXXX";
+    programDir_ = std::string(::mkdtemp(program)) + "/";
+    userDir_ = std::string(::mkdtemp(user)) + "/";
+    std::filesystem::create_directories(programDir_ + "Maps");
+    std::vector<std::pair<int32_t, std::string>> entries;
+    for (const SyntheticLayer& layer : kLayers) {
+      entries.emplace_back(layer.code, layer.name);
+      const std::string path = programDir_ + "Maps/" + layer.name + ".zwc";
+      files_.push_back(path);
+      zw::cart::LayerFileWriter writer;
+      writer.Open(path, zw::cart::MakeLayerHeader(layer.name, layer.name, SHAPE_POLYGON, layer.flags));
+      const int side = 1000;
+      for (int i = 0; i < layer.units; ++i) {
+        const float x = -120.0f + 0.05f * static_cast<float>(i % side);
+        const float y = 25.0f + 0.05f * static_cast<float>(i / side);
+        zw::cart::UnitSpec unit;
+        unit.code = std::to_string(i + 1);
+        unit.name = "U" + std::to_string(i + 1);
+        unit.geometry.ShapeType = SHAPE_POLYGON;
+        unit.geometry.StateCode = static_cast<int16_t>(i % 50 + 1);
+        unit.parts = {{{x, y}, {x + 0.05f, y}, {x + 0.05f, y + 0.05f}, {x, y + 0.05f}, {x, y}}};
+        writer.AddUnit(unit);
+      }
+      writer.Close();
+    }
+    zw::cart::WriteCartographyTable(programDir_ + kCartographyTable, entries);
+
+    zw::SetProgramFolder(programDir_);
+    zw::SetUserFolder(userDir_);
+    zw::UseSettingsFile(userDir_ + "settings.conf");
+    zw::SetUi(&ui_);
+    theApp.InitFolders();
+  }
+
+  ~Cartography() {
+    zw::SetUi(nullptr);
+    zw::UseSettingsFile("");
+    std::error_code ec;
+    std::filesystem::remove_all(programDir_, ec);
+    std::filesystem::remove_all(userDir_, ec);
+  }
+
+  const std::vector<std::string>& Files() const { return files_; }
+
+  // Untitled loads take the first free journal: give back the last one.
+  void ForgetJournals(CZonewrightDoc& doc) const {
+    doc.JournalFile.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(userDir_))
+      if (entry.path().extension() == ".aln") std::filesystem::remove(entry.path());
+  }
+
+ private:
+  std::string programDir_, userDir_;
+  std::vector<std::string> files_;
+  zw::ScriptedUi ui_;
+};
+
+Cartography& Synthetic() {
+  static Cartography cartography;
+  return cartography;
+}
+
+void BM_InitMapDocument(benchmark::State& state) {
+  Cartography& carto = Synthetic();
+  auto doc = std::make_unique<CZonewrightDoc>();
+  auto view = std::make_unique<CZonewrightView>();
+  view->SetDocument(doc.get());
+  g_pDoc = doc.get();
+  g_pView = view.get();
+  for (auto _ : state) {
+    state.PauseTiming();
+    carto.ForgetJournals(*doc);
+    state.ResumeTiming();
+    view->InitMapDocument();
+    benchmark::DoNotOptimize(doc->UnitCount);
+  }
+  state.counters["units"] = doc->UnitCount;
+  if (doc->UnitCount != 499999) state.SkipWithError("not every unit was loaded");
+  carto.ForgetJournals(*doc);
+  g_pDoc = nullptr;
+  g_pView = nullptr;
+  view.reset();
+  doc.reset();
+}
+BENCHMARK(BM_InitMapDocument)->Unit(benchmark::kMillisecond);
+
+// The layer files alone: no journal, no sorting, no containment table.
+void BM_LoadMapLayers(benchmark::State& state) {
+  Cartography& carto = Synthetic();
+  auto doc = std::make_unique<CZonewrightDoc>();
+  auto view = std::make_unique<CZonewrightView>();
+  view->SetDocument(doc.get());
+  for (auto _ : state) {
+    state.PauseTiming();
+    doc->ResetContents();
+    view->ResetViewState();
+    for (auto& file : view->LayerFiles) file.reset();
+    state.ResumeTiming();
+    for (size_t i = 0; i < std::size(kLayers); ++i) view->LoadMapLayer(kLayers[i].code, carto.Files()[i]);
+    benchmark::DoNotOptimize(doc->UnitCount);
+  }
+  state.counters["units"] = doc->UnitCount;
+  if (doc->UnitCount != 499999) state.SkipWithError("not every unit was loaded");
+}
+BENCHMARK(BM_LoadMapLayers)->Unit(benchmark::kMillisecond);
+
+void BM_SequentialRead(benchmark::State& state) {
+  Cartography& carto = Synthetic();
+  std::vector<char> buffer(1 << 20);
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const std::string& path : carto.Files()) {
+      zw::File file;
+      if (!file.Open(path, zw::File::kRead)) continue;
+      while (size_t n = file.Read(buffer.data(), buffer.size())) bytes += n;
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) return 2;
+  wxTheApp->CallOnInit();
+  Synthetic();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return 0;
+}

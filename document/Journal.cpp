@@ -1,0 +1,266 @@
+// Writing and reading the records of the alignment journal. The journal is
+// outside input: what it names is checked before it is used as an index.
+#include <cstring>
+
+#include "document/Globals.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+#include "shell/ZonewrightApp.h"
+
+namespace {
+
+// Item numbers a journal may name: the user items.
+bool IsJournalItemNumber(long n) { return n >= kFirstUserItem && n <= kMaxItemNumber; }
+
+// The item a code names: the decimal number after its first character
+// (H0012 and H00012 both name item 12); -1 when there is none or it is out of range.
+int ItemNumberOfCode(const char* code, size_t size) {
+  long n = 0;
+  size_t digits = 0;
+  for (size_t i = 1; i < size && code[i] >= '0' && code[i] <= '9'; ++i) {
+    n = n * 10 + (code[i] - '0');
+    ++digits;
+    if (n > kMaxItemNumber) return -1;
+  }
+  if (digits == 0 || !IsJournalItemNumber(n)) return -1;
+  return static_cast<int>(n);
+}
+
+void CopyCode(char* to, size_t toSize, const char* from, size_t fromSize) {
+  std::memset(to, 0, toSize);
+  const size_t n = strnlen(from, fromSize);
+  std::memcpy(to, from, n < toSize ? n : toSize - 1);
+}
+
+}  // namespace
+
+void CZonewrightDoc::AppendJournalRecord(int type, int n, uint16_t kind) {
+  if (Journal.Replaying) return;
+  if (g_pView && (g_pView->Replaying || g_pView->HierarchySlot != 0)) return;
+
+  MapUnit* unit = nullptr;
+  HierarchyItem* item = nullptr;
+  Account* account = nullptr;
+  switch (kind) {
+    case JOURNAL_UNIT:
+      if (Units && n >= 1 && n <= UnitCount) unit = &Units[n];
+      break;
+    case JOURNAL_ITEM:
+      if (Items && n >= 0 && n <= ItemCount && n < ItemCapacity()) item = &Items[n];
+      break;
+    case JOURNAL_ACCOUNT:
+      if (Accounts && n >= 1 && n <= AccountCount) account = &Accounts[n];
+      break;
+    default:
+      break;
+  }
+  if (!unit && !item && !account) return;
+
+  if (type == JOURNAL_MOVED) {
+    if (unit) unit->LastChange = RecordDate;
+    if (item) item->LastChange = RecordDate;
+    if (account) account->LastChange = RecordDate;
+  }
+  if (!JournalFile || !JournalFile->IsOpen()) return;
+
+  const bool hasImage = item && (type == JOURNAL_NEW_ITEM || type == JOURNAL_ITEM_CHANGED);
+  const uint64_t at = JournalFile->Length();
+  const uint32_t size = JournalRecordSize(kJournalMarker, hasImage ? type : JOURNAL_MOVED);
+  // Record positions are 32-bit: a journal never grows past them.
+  if (at + size > UINT32_MAX) return;
+  const uint32_t pos = static_cast<uint32_t>(at);
+
+  JournalRecord record{};
+  record.Type = type;
+  record.Date = AlignmentDate;
+  record.User = CurrentUser;
+  record.Flags = (static_cast<uint32_t>(theApp.AutoPointGeoAlign) & 1u) | (InBatch == 0 ? 2u : 0u);
+  const bool parentKept = type == JOURNAL_MOVED || type == JOURNAL_MERGED || type == JOURNAL_LINKED_UNIT;
+  uint32_t* lastPos = nullptr;
+  if (item) {
+    CopyCode(record.Code, sizeof record.Code, item->Code, sizeof item->Code);
+    record.Level = item->Level;
+    record.PrevPos = item->LastJournalPos;
+    if (parentKept) record.Parent = item->Parent;
+    lastPos = &item->LastJournalPos;
+  } else if (account) {
+    CopyCode(record.Code, sizeof record.Code, account->Code, sizeof account->Code);
+    record.Level = LEVEL_ACCOUNT;
+    record.Parent = account->Item;
+    record.PrevPos = account->LastJournalPos;
+    lastPos = &account->LastJournalPos;
+  } else {
+    CopyCode(record.Code, sizeof record.Code, unit->Code, sizeof unit->Code);
+    record.LayerCode = unit->LayerCode;
+    record.Level = unit->Level;
+    record.PrevPos = unit->LastJournalPos;
+    if (parentKept) record.Parent = unit->Item;
+    lastPos = &unit->LastJournalPos;
+  }
+
+  // One write per record, so a crash can only leave a torn tail, which the
+  // next open cuts away.
+  uint8_t buffer[4 + sizeof(JournalRecord) + sizeof(HierarchyItem)];
+  const uint32_t marker = kJournalMarker;
+  std::memcpy(buffer, &marker, 4);
+  std::memcpy(buffer + 4, &record, sizeof record);
+  if (hasImage) {
+    HierarchyItem image = *item;
+    image.TreeItem = 0;
+    image.LastJournalPos = pos;  // the image shows the item as this record leaves it
+    std::memcpy(buffer + 4 + sizeof record, &image, sizeof image);
+  }
+  if (!JournalFile->Seek(pos) || !JournalFile->Write(buffer, size)) {
+    JournalFile->SetLength(pos);
+    return;
+  }
+  *lastPos = pos;
+  MarkModified();
+}
+
+bool CZonewrightDoc::ReadJournalRecord() {
+  uint32_t marker = 0;
+  if (JournalFile->Read(&marker, 4) != 4) return false;
+  if (marker >= kJournalLongFormMarker) {
+    JournalRecord record;
+    if (JournalFile->Read(&record, sizeof record) != sizeof record) return false;
+    Journal.Record = record;
+  } else {
+    JournalRecordV1 old;
+    if (JournalFile->Read(&old, sizeof old) != sizeof old) return false;
+    JournalRecord record{};
+    record.Type = old.Type;
+    std::memcpy(record.Code, old.Code, sizeof old.Code);
+    record.LayerCode = old.LayerCode;
+    record.Level = old.Level;
+    record.Parent = old.Parent;
+    record.PrevPos = old.PrevPos;
+    record.User = old.User;
+    record.Date = old.Date;
+    // The old form has no flags: point units follow their polygons, and the
+    // record is not taken for a step of a deletion.
+    record.Flags = 1;
+    Journal.Record = record;
+  }
+  Journal.Marker = marker;
+  return true;
+}
+
+bool CZonewrightDoc::NextLogObject() {
+  Journal.Unit = -1;
+  Journal.Item = -1;
+  if (!JournalFile || !JournalFile->IsOpen()) return false;
+  while (Journal.Unit == -1 && Journal.Item == -1) {
+    Journal.Position = JournalFile->Position();
+    if (Journal.Position >= Journal.Length) return false;
+    if (!ReadJournalRecord()) return false;
+    const JournalRecord& r = Journal.Record;
+    if (r.Type == JOURNAL_NEW_ITEM || r.Type == JOURNAL_ITEM_CHANGED) {
+      // Read also when the object is not found, so the next marker is.
+      if (JournalFile->Read(&Journal.Image, sizeof Journal.Image) != sizeof Journal.Image) return false;
+      Journal.Image.Code[sizeof Journal.Image.Code - 1] = 0;
+      Journal.Image.Name[sizeof Journal.Image.Name - 1] = 0;
+      Journal.Image.TreeItem = 0;
+    }
+    if (r.Type == JOURNAL_NOTHING) continue;
+    if (!std::memchr(r.Code, 0, sizeof r.Code)) continue;
+    if (r.Level == LEVEL_ACCOUNT || r.Level == LEVEL_UNIT) {
+      if (!Units || UnitCount <= 0) continue;
+      const int u = FindUnit(r.Code, r.LayerCode);
+      if (u >= 1 && u <= UnitCount) Journal.Unit = u;
+    } else {
+      Journal.Item = ItemNumberOfCode(r.Code, sizeof r.Code);
+    }
+  }
+  return true;
+}
+
+void CZonewrightDoc::RewriteJournalRecord() {
+  if (!JournalFile || !JournalFile->IsOpen()) return;
+  const uint64_t resume = JournalFile->Position();
+  uint32_t marker = 0;
+  if (JournalFile->Seek(Journal.Position) && JournalFile->Read(&marker, 4) == 4) {
+    const JournalRecord& r = Journal.Record;
+    if (marker >= kJournalLongFormMarker) {
+      JournalFile->Write(&r, sizeof r);
+    } else {
+      JournalRecordV1 old{};
+      old.Type = r.Type;
+      CopyCode(old.Code, sizeof old.Code, r.Code, sizeof r.Code);
+      old.LayerCode = r.LayerCode;
+      old.Level = r.Level;
+      old.Parent = r.Parent;
+      old.PrevPos = r.PrevPos;
+      old.User = r.User;
+      old.Date = r.Date;
+      JournalFile->Write(&old, sizeof old);
+    }
+  }
+  JournalFile->Seek(resume);
+}
+
+bool CZonewrightDoc::ChangedByRecordDate(int n, bool item) {
+  Time32 last = 0;
+  if (item) {
+    if (!Items || n < 0 || n > ItemCount) return true;
+    last = Items[n].LastChange;
+  } else if (n >= kAccountBase) {
+    const int a = n - kAccountBase;
+    if (!Accounts || a < 1 || a > AccountCount) return true;
+    last = Accounts[a].LastChange;
+  } else {
+    if (!Units || n < 1 || n > UnitCount) return true;
+    last = Units[n].LastChange;
+  }
+  // Unsigned: the 32-bit times run to 2106.
+  return !(RecordDate < last);
+}
+
+bool CZonewrightDoc::IsInDeletionBlock() {
+  if (Journal.BlockEnd != 0 && Journal.Position < Journal.BlockEnd) return true;
+  // Inside a run already seen to end without a deletion: the same answer.
+  if (Journal.Position < Journal.NoBlockEnd) return false;
+  Journal.BlockEnd = 0;
+  if (!JournalFile || !JournalFile->IsOpen()) return false;
+
+  // The look-ahead reads into the working record; the current one is kept.
+  const uint32_t marker = Journal.Marker;
+  const JournalRecord record = Journal.Record;
+  bool result = false;
+  JournalFile->Seek(Journal.Position);
+  uint64_t start = Journal.Position;
+  while (start < Journal.Length && ReadJournalRecord()) {
+    const JournalRecord& r = Journal.Record;
+    if (r.Type == JOURNAL_DELETED_ITEM) {
+      Journal.BlockEnd = JournalFile->Position();
+      result = true;
+      break;
+    }
+    // Type 0 records carry no image, so the next marker follows at once.
+    if (r.Type != JOURNAL_MOVED || r.Parent != 3) break;
+    start = JournalFile->Position();
+  }
+  if (!result) Journal.NoBlockEnd = start;
+  Journal.Marker = marker;
+  Journal.Record = record;
+  // Back behind the current record, where the replay goes on from.
+  JournalFile->Seek(Journal.Position + JournalRecordSize(marker, record.Type));
+  return result;
+}
+
+bool CZonewrightDoc::OpenJournalForReplay() {
+  if (!JournalFile || !JournalFile->IsOpen()) return false;
+  Journal.Length = JournalFile->Length();
+  Journal.Position = 0;
+  Journal.BlockEnd = 0;
+  Journal.NoBlockEnd = 0;
+  if (Journal.Length == 0 || !JournalFile->Seek(0)) return false;
+  JournalHeader header{};
+  if (JournalFile->Read(&header, sizeof header) != sizeof header) return false;
+  if (JournalFile->Position() >= Journal.Length) return false;
+  if (header.Version > kJournalVersion) {
+    theApp.ShowError(10069);
+    return false;
+  }
+  return NextLogObject();
+}

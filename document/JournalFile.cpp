@@ -1,0 +1,277 @@
+// Choosing, creating and opening the alignment journal of a document, its
+// header, and cutting it back when the document goes away.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "document/ZonewrightDoc.h"
+#include "platform/AppFolders.h"
+#include "platform/Text.h"
+#include "platform/UiServices.h"
+#include "resources/StringTable.h"
+#include "shell/ZonewrightApp.h"
+
+namespace {
+
+// Untitled journals are looked for among this many TempAlign names.
+constexpr int kMaxTempJournals = 9999;
+
+bool EndsWithNoCase(const std::string& text, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  return text.size() >= n && ::strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
+}
+
+// The path up to the first '.' of its file name, the folder included.
+std::string BaseNameOf(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\:");
+  const size_t nameStart = cut == std::string::npos ? 0 : cut + 1;
+  const size_t dot = path.find('.', nameStart);
+  return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+std::string ReplaceToken(std::string text, const char* token, const std::string& value) {
+  const size_t at = text.find(token);
+  if (at != std::string::npos) text.replace(at, std::strlen(token), value);
+  return text;
+}
+
+std::string Caption() {
+  return theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName;
+}
+
+void ShowNotFound(const std::string& path) {
+  zw::Ui().MessageBox(ReplaceToken(zw::LoadString(61858), "%1", path), Caption(), zw::MsgButtons::Ok,
+                      zw::MsgIcon::Exclamation);
+}
+
+// Reads forward through the records from the header on and returns where the
+// last whole one ends: a torn append leaves a partial record after it.
+uint64_t EndOfWholeRecords(zw::File& file, uint64_t length) {
+  constexpr size_t kChunk = 1 << 20;
+  std::vector<uint8_t> buffer(kChunk);
+  uint64_t bufferStart = 0;
+  size_t bufferLength = 0;
+  auto bytesAt = [&](uint64_t pos, size_t n) -> const uint8_t* {
+    if (pos < bufferStart || pos + n > bufferStart + bufferLength) {
+      if (!file.Seek(pos)) return nullptr;
+      bufferStart = pos;
+      bufferLength = file.Read(buffer.data(), buffer.size());
+      if (n > bufferLength) return nullptr;
+    }
+    return buffer.data() + (pos - bufferStart);
+  };
+  uint64_t pos = sizeof(JournalHeader);
+  while (pos + 8 <= length) {
+    const uint8_t* head = bytesAt(pos, 8);
+    if (!head) break;
+    uint32_t marker;
+    int32_t type;
+    std::memcpy(&marker, head, 4);
+    std::memcpy(&type, head + 4, 4);
+    const uint64_t size = JournalRecordSize(marker, type);
+    if (pos + size > length) break;
+    pos += size;
+  }
+  return std::min(pos, length);
+}
+
+}  // namespace
+
+std::string JournalPathOf(const std::string& documentPath) { return BaseNameOf(documentPath) + ".aln"; }
+
+bool CZonewrightDoc::ReadJournalHeader(JournalHeader& header) {
+  if (!JournalFile || !JournalFile->IsOpen()) return false;
+  if (!JournalFile->Seek(0)) return false;
+  return JournalFile->Read(&header, sizeof header) == sizeof header;
+}
+
+bool CZonewrightDoc::WriteJournalHeader(const JournalHeader& header) {
+  if (!JournalFile || !JournalFile->IsOpen()) return false;
+  return JournalFile->Seek(0) && JournalFile->Write(&header, sizeof header);
+}
+
+void CZonewrightDoc::InitJournalHeader(JournalHeader& header, const std::string& ownPath) {
+  header = JournalHeader{};
+  header.Version = kJournalVersion;
+  header.Word4 = 1;
+  header.Word8 = 1;
+  zw::CopyToField(header.OwnPath, sizeof header.OwnPath, ownPath);
+  header.SavedLength = 0;
+}
+
+void CZonewrightDoc::CutJournalBack() {
+  if (!JournalFile || !JournalFile->IsOpen()) return;
+  JournalHeader header{};
+  if (!ReadJournalHeader(header)) return;
+  const uint64_t length = JournalFile->Length();
+  // Only a sound header may cut the file: a damaged one must not destroy it.
+  if (header.Version < kJournalOldestRecoverable || header.Version > kJournalVersion) return;
+  // The one exception to the 512-byte floor: an untitled journal that was
+  // never saved goes back to empty, so the next untitled document can take it.
+  if (header.SavedLength == 0 && !TempBase.empty() && JournalFile->Path() == TempBase) {
+    JournalFile->SetLength(0);
+    return;
+  }
+  if (header.SavedLength < sizeof(JournalHeader) || header.SavedLength > length) return;
+  if (header.SavedLength < length) JournalFile->SetLength(header.SavedLength);
+}
+
+namespace {
+
+// Opens an existing file for reading and writing and takes its lock. Tells
+// the user and gives null when it cannot be opened or is in use.
+std::unique_ptr<zw::File> OpenLockedJournal(const std::string& path) {
+  auto file = std::make_unique<zw::File>();
+  if (!file->Open(path, zw::File::kReadWrite)) {
+    ShowNotFound(path);
+    return nullptr;
+  }
+  if (!file->TryLockExclusive()) {
+    theApp.ShowError(10075);
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace
+
+bool CZonewrightDoc::CreateJournalAt(const std::string& path) {
+  JournalHeader header;
+  InitJournalHeader(header, path);
+  if (!WriteJournalHeader(header)) {
+    // Nothing half-written may stay behind to be read as a journal.
+    JournalFile->SetLength(0);
+    JournalFile.reset();
+    return false;
+  }
+  return true;
+}
+
+bool CZonewrightDoc::OpenUntitledJournal() {
+  TempBase.clear();
+  const std::string folder = zw::UserFolder();
+  for (int i = 1; i <= kMaxTempJournals; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "TempAlign%d.aln", i);
+    const std::string path = folder + name;
+    auto file = std::make_unique<zw::File>();
+    if (!file->Open(path, zw::File::kReadWrite | zw::File::kCreate)) continue;
+    // A file another copy of the program holds, or one left with records by
+    // an earlier run, is not ours to reuse.
+    if (!file->TryLockExclusive()) continue;
+    if (file->Length() != 0) continue;
+    JournalFile = std::move(file);
+    if (!CreateJournalAt(path)) break;
+    TempBase = path;
+    return true;
+  }
+  theApp.ShowError(10076);
+  return false;
+}
+
+bool CZonewrightDoc::PasswordListAllowsChanges() {
+  JournalHeader header{};
+  if (!ReadJournalHeader(header)) return false;
+  if (header.PasswordListPath[0] == 0) return true;
+  LoadPasswordList();
+  return Locked;
+}
+
+bool CZonewrightDoc::OpenLegacyJournal(const std::string& path) {
+  const std::string atr = BaseNameOf(path) + ".atr";
+  const bool hasJournal = zw::File::Exists(path);
+  if (hasJournal || zw::File::Exists(atr)) {
+    if (hasJournal) {
+      JournalFile = OpenLockedJournal(path);
+      if (!JournalFile) return false;
+      // A list the user cannot open also protects the files it belongs to.
+      if (JournalFile->Length() >= sizeof(JournalHeader) && !PasswordListAllowsChanges()) {
+        JournalFile.reset();
+        return false;
+      }
+    }
+    const std::string question = ReplaceToken(zw::LoadString(10077), "%s", BaseNameOf(path));
+    if (zw::Ui().MessageBox(question, Caption(), zw::MsgButtons::YesNo, zw::MsgIcon::Question) !=
+        zw::ID_MSG_YES) {
+      JournalFile.reset();
+      return false;
+    }
+    zw::File::Remove(path);
+    zw::File::Remove(atr);
+    JournalFile.reset();
+    // The new journal has no list: the old one's passwords do not carry over.
+    PasswordFile.reset();
+    Locked = false;
+    CurrentUser = 0;
+  }
+  auto file = std::make_unique<zw::File>();
+  if (!file->Open(path, zw::File::kReadWrite | zw::File::kCreate | zw::File::kTruncate)) {
+    ShowNotFound(path);
+    return false;
+  }
+  if (!file->TryLockExclusive()) {
+    theApp.ShowError(10075);
+    return false;
+  }
+  JournalFile = std::move(file);
+  if (!CreateJournalAt(path)) {
+    ShowNotFound(path);
+    return false;
+  }
+  return true;
+}
+
+bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
+  JournalFile = OpenLockedJournal(path);
+  if (!JournalFile) return false;
+  uint64_t length = JournalFile->Length();
+  if (length == 0) {
+    // An empty journal holds nothing yet: give it its header.
+    if (!CreateJournalAt(path)) {
+      ShowNotFound(path);
+      return false;
+    }
+    return true;
+  }
+  JournalHeader header{};
+  if (length < sizeof(JournalHeader) || !ReadJournalHeader(header) || header.Version > kJournalVersion) {
+    // Not a journal this program can read or write to: leave it untouched.
+    theApp.ShowError(10069);
+    JournalFile.reset();
+    return false;
+  }
+  const uint64_t whole = EndOfWholeRecords(*JournalFile, length);
+  if (whole < length) {
+    JournalFile->SetLength(whole);
+    length = whole;
+  }
+  if (header.Version < kJournalOldestRecoverable || header.SavedLength >= length) return true;
+
+  // Unsaved changes. Whether they are kept or dropped is a change the
+  // password list must allow first.
+  if (!PasswordListAllowsChanges()) {
+    JournalFile.reset();
+    return false;
+  }
+  if (zw::Ui().MessageBox(zw::LoadString(357), Caption(), zw::MsgButtons::YesNo, zw::MsgIcon::Question) ==
+      zw::ID_MSG_YES) {
+    header.SavedLength = static_cast<uint32_t>(length);
+    WriteJournalHeader(header);
+  } else {
+    // The header itself is never cut away.
+    JournalFile->SetLength(std::max<uint64_t>(header.SavedLength, sizeof(JournalHeader)));
+  }
+  return true;
+}
+
+bool CZonewrightDoc::OpenDocumentJournal() {
+  JournalFile.reset();
+  if (theApp.DocPath.empty()) return OpenUntitledJournal();
+  TempBase.clear();
+  const std::string path = JournalPathOf(theApp.DocPath);
+  if (EndsWithNoCase(theApp.DocPath, ".zws")) return OpenLegacyJournal(path);
+  return OpenTitledJournal(path);
+}

@@ -1,0 +1,91 @@
+// Journals for tests: reading back what the program wrote, building journal
+// files byte by byte (also hostile ones), and a small loaded document whose
+// hierarchy and alignment can be rebuilt from its journal.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Records.h"
+#include "tests/support/TestEnvironment.h"
+
+class CZonewrightDoc;
+class CZonewrightView;
+
+namespace zw::test {
+
+struct JournalEntry {
+  uint64_t pos = 0;  // of the marker
+  uint32_t marker = 0;
+  JournalRecord record{};  // an old-form record converted, flags 0
+  bool hasImage = false;
+  HierarchyItem image{};
+};
+
+// The header of a journal file (zero when it is shorter than a header).
+JournalHeader ReadJournalHeaderOf(const std::string& path);
+// Every whole record after the header, in file order.
+std::vector<JournalEntry> ReadJournalEntries(const std::string& path);
+
+// A move, delete or link record of the 48-byte form, all other bytes zero.
+JournalRecord MakeJournalRecord(int type, const std::string& code, int level, int parent, Time32 date,
+                                uint32_t flags = 3, int layerCode = 0);
+// An item as it is stored after records -1 and -3.
+HierarchyItem MakeItemImage(int number, const std::string& name, int level, COLORREF colour = 0x112233);
+// The code of item n: "H" and at least four digits.
+std::string ItemCode(int n);
+
+// Journal bytes built in order: a header, then records.
+class JournalBuilder {
+ public:
+  explicit JournalBuilder(uint32_t version = kJournalVersion, uint32_t savedLength = 0,
+                          const std::string& ownPath = std::string());
+  JournalBuilder& Add(const JournalRecord& record, const HierarchyItem* image = nullptr,
+                      uint32_t marker = 161);
+  // The older 36-byte form, written as the old program wrote it.
+  JournalBuilder& AddOld(const JournalRecordV1& record, const HierarchyItem* image = nullptr,
+                         uint32_t marker = 150);
+  JournalBuilder& Raw(const void* data, size_t size);
+  JournalBuilder& SavedLengthIsEnd();  // stamps the header as a save now would
+  JournalHeader& Header();
+  uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  bool WriteTo(const std::string& path) const;
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// A program test with a small cartography in its program folder:
+//  layer 1 "Counties" (code 1001, alignment candidate, containment): squares C1..C6;
+//  layer 2 "Towns" (code 1002, alignment candidate, containment): points T1..T4, T1 and T2
+//  inside C1, T3 inside C2, T4 outside every county.
+// MakeDocument creates the document and its view (as g_pDoc and g_pView);
+// Load runs InitMapDocument for theApp.DocPath.
+class JournalDocumentTest : public ProgramTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void MakeDocument();
+  bool Load();
+  // Destroys view and document (the journal is cut back as on closing).
+  void CloseDocument();
+  // Stamps the journal as saved now (header version 161, saved length = length).
+  void StampJournalSaved();
+  // The unit of a code on a layer code, 0 when missing.
+  int Unit(const std::string& code, int layerCode = 1001) const;
+  // A new item as the hierarchy editing makes one: record -1, then moved
+  // under the current item of the level above (record 0). Returns its number.
+  int AddItem(int level, const std::string& name, int parent, COLORREF colour = 0x336699);
+  // Assigns a unit to territory t as the Alignment tool does (record 0);
+  // the units it contains follow it.
+  void MoveUnit(int unit, int territory);
+
+  std::unique_ptr<CZonewrightDoc> doc;
+  std::unique_ptr<CZonewrightView> view;
+};
+
+}  // namespace zw::test
