@@ -1,5 +1,6 @@
 // Writing and reading the records of the alignment journal. The journal is
 // outside input: what it names is checked before it is used as an index.
+#include <algorithm>
 #include <cstring>
 
 #include "document/Globals.h"
@@ -24,6 +25,39 @@ int ItemNumberOfCode(const char* code, size_t size) {
   }
   if (digits == 0 || !IsJournalItemNumber(n)) return -1;
   return static_cast<int>(n);
+}
+
+constexpr size_t kReadAhead = 1 << 20;
+
+// Reads n bytes at the state's cursor through its read-ahead buffer.
+size_t ReadAt(zw::File& file, JournalState& s, void* out, size_t n) {
+  auto* to = static_cast<uint8_t*>(out);
+  size_t done = 0;
+  while (done < n) {
+    if (s.Cursor >= s.BufferStart && s.Cursor < s.BufferStart + s.BufferLength) {
+      const size_t offset = static_cast<size_t>(s.Cursor - s.BufferStart);
+      const size_t take = std::min(n - done, s.BufferLength - offset);
+      std::memcpy(to + done, s.Buffer.data() + offset, take);
+      done += take;
+      s.Cursor += take;
+      continue;
+    }
+    if (s.Buffer.size() != kReadAhead) s.Buffer.resize(kReadAhead);
+    s.BufferStart = s.Cursor;
+    s.BufferLength = file.Seek(s.Cursor) ? file.Read(s.Buffer.data(), s.Buffer.size()) : 0;
+    if (s.BufferLength == 0) break;
+  }
+  return done;
+}
+
+// Writes bytes at pos in the file and in the read-ahead copy of them.
+void WriteAt(zw::File& file, JournalState& s, uint64_t pos, const void* data, size_t n) {
+  if (file.Seek(pos)) file.Write(data, n);
+  const uint64_t end = s.BufferStart + s.BufferLength;
+  if (pos >= s.BufferStart && pos + n <= end)
+    std::memcpy(s.Buffer.data() + (pos - s.BufferStart), data, n);
+  else if (pos < end && pos + n > s.BufferStart)
+    s.BufferLength = 0;  // partly inside: read it again
 }
 
 void CopyCode(char* to, size_t toSize, const char* from, size_t fromSize) {
@@ -120,14 +154,14 @@ void CZonewrightDoc::AppendJournalRecord(int type, int n, uint16_t kind) {
 
 bool CZonewrightDoc::ReadJournalRecord() {
   uint32_t marker = 0;
-  if (JournalFile->Read(&marker, 4) != 4) return false;
+  if (ReadAt(*JournalFile, Journal, &marker, 4) != 4) return false;
   if (marker >= kJournalLongFormMarker) {
     JournalRecord record;
-    if (JournalFile->Read(&record, sizeof record) != sizeof record) return false;
+    if (ReadAt(*JournalFile, Journal, &record, sizeof record) != sizeof record) return false;
     Journal.Record = record;
   } else {
     JournalRecordV1 old;
-    if (JournalFile->Read(&old, sizeof old) != sizeof old) return false;
+    if (ReadAt(*JournalFile, Journal, &old, sizeof old) != sizeof old) return false;
     JournalRecord record{};
     record.Type = old.Type;
     std::memcpy(record.Code, old.Code, sizeof old.Code);
@@ -151,13 +185,13 @@ bool CZonewrightDoc::NextLogObject() {
   Journal.Item = -1;
   if (!JournalFile || !JournalFile->IsOpen()) return false;
   while (Journal.Unit == -1 && Journal.Item == -1) {
-    Journal.Position = JournalFile->Position();
+    Journal.Position = Journal.Cursor;
     if (Journal.Position >= Journal.Length) return false;
     if (!ReadJournalRecord()) return false;
     const JournalRecord& r = Journal.Record;
     if (r.Type == JOURNAL_NEW_ITEM || r.Type == JOURNAL_ITEM_CHANGED) {
       // Read also when the object is not found, so the next marker is.
-      if (JournalFile->Read(&Journal.Image, sizeof Journal.Image) != sizeof Journal.Image) return false;
+      if (ReadAt(*JournalFile, Journal, &Journal.Image, sizeof Journal.Image) != sizeof Journal.Image) return false;
       Journal.Image.Code[sizeof Journal.Image.Code - 1] = 0;
       Journal.Image.Name[sizeof Journal.Image.Name - 1] = 0;
       Journal.Image.TreeItem = 0;
@@ -177,12 +211,13 @@ bool CZonewrightDoc::NextLogObject() {
 
 void CZonewrightDoc::RewriteJournalRecord() {
   if (!JournalFile || !JournalFile->IsOpen()) return;
-  const uint64_t resume = JournalFile->Position();
+  const uint64_t resume = Journal.Cursor;
+  Journal.Cursor = Journal.Position;
   uint32_t marker = 0;
-  if (JournalFile->Seek(Journal.Position) && JournalFile->Read(&marker, 4) == 4) {
+  if (ReadAt(*JournalFile, Journal, &marker, 4) == 4) {
     const JournalRecord& r = Journal.Record;
     if (marker >= kJournalLongFormMarker) {
-      JournalFile->Write(&r, sizeof r);
+      WriteAt(*JournalFile, Journal, Journal.Position + 4, &r, sizeof r);
     } else {
       JournalRecordV1 old{};
       old.Type = r.Type;
@@ -193,10 +228,10 @@ void CZonewrightDoc::RewriteJournalRecord() {
       old.PrevPos = r.PrevPos;
       old.User = r.User;
       old.Date = r.Date;
-      JournalFile->Write(&old, sizeof old);
+      WriteAt(*JournalFile, Journal, Journal.Position + 4, &old, sizeof old);
     }
   }
-  JournalFile->Seek(resume);
+  Journal.Cursor = resume;
 }
 
 bool CZonewrightDoc::ChangedByRecordDate(int n, bool item) {
@@ -227,24 +262,24 @@ bool CZonewrightDoc::IsInDeletionBlock() {
   const uint32_t marker = Journal.Marker;
   const JournalRecord record = Journal.Record;
   bool result = false;
-  JournalFile->Seek(Journal.Position);
+  Journal.Cursor = Journal.Position;
   uint64_t start = Journal.Position;
   while (start < Journal.Length && ReadJournalRecord()) {
     const JournalRecord& r = Journal.Record;
     if (r.Type == JOURNAL_DELETED_ITEM) {
-      Journal.BlockEnd = JournalFile->Position();
+      Journal.BlockEnd = Journal.Cursor;
       result = true;
       break;
     }
     // Type 0 records carry no image, so the next marker follows at once.
     if (r.Type != JOURNAL_MOVED || r.Parent != 3) break;
-    start = JournalFile->Position();
+    start = Journal.Cursor;
   }
   if (!result) Journal.NoBlockEnd = start;
   Journal.Marker = marker;
   Journal.Record = record;
   // Back behind the current record, where the replay goes on from.
-  JournalFile->Seek(Journal.Position + JournalRecordSize(marker, record.Type));
+  Journal.Cursor = Journal.Position + JournalRecordSize(marker, record.Type);
   return result;
 }
 
@@ -254,10 +289,12 @@ bool CZonewrightDoc::OpenJournalForReplay() {
   Journal.Position = 0;
   Journal.BlockEnd = 0;
   Journal.NoBlockEnd = 0;
-  if (Journal.Length == 0 || !JournalFile->Seek(0)) return false;
+  Journal.BufferLength = 0;
+  Journal.Cursor = 0;
+  if (Journal.Length == 0) return false;
   JournalHeader header{};
-  if (JournalFile->Read(&header, sizeof header) != sizeof header) return false;
-  if (JournalFile->Position() >= Journal.Length) return false;
+  if (ReadAt(*JournalFile, Journal, &header, sizeof header) != sizeof header) return false;
+  if (Journal.Cursor >= Journal.Length) return false;
   if (header.Version > kJournalVersion) {
     theApp.ShowError(10069);
     return false;

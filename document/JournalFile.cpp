@@ -1,12 +1,11 @@
 // Choosing, creating and opening the alignment journal of a document, its
 // header, and cutting it back when the document goes away.
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "document/BaseName.h"
 #include "document/ZonewrightDoc.h"
 #include "platform/AppFolders.h"
 #include "platform/Text.h"
@@ -18,19 +17,6 @@ namespace {
 
 // Untitled journals are looked for among this many TempAlign names.
 constexpr int kMaxTempJournals = 9999;
-
-bool EndsWithNoCase(const std::string& text, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  return text.size() >= n && ::strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
-}
-
-// The path up to the first '.' of its file name, the folder included.
-std::string BaseNameOf(const std::string& path) {
-  const size_t cut = path.find_last_of("/\\:");
-  const size_t nameStart = cut == std::string::npos ? 0 : cut + 1;
-  const size_t dot = path.find('.', nameStart);
-  return dot == std::string::npos ? path : path.substr(0, dot);
-}
 
 std::string ReplaceToken(std::string text, const char* token, const std::string& value) {
   const size_t at = text.find(token);
@@ -80,7 +66,7 @@ uint64_t EndOfWholeRecords(zw::File& file, uint64_t length) {
 
 }  // namespace
 
-std::string JournalPathOf(const std::string& documentPath) { return BaseNameOf(documentPath) + ".aln"; }
+std::string JournalPathOf(const std::string& documentPath) { return zw::BaseName(documentPath) + ".aln"; }
 
 bool CZonewrightDoc::ReadJournalHeader(JournalHeader& header) {
   if (!JournalFile || !JournalFile->IsOpen()) return false;
@@ -104,6 +90,9 @@ void CZonewrightDoc::InitJournalHeader(JournalHeader& header, const std::string&
 
 void CZonewrightDoc::CutJournalBack() {
   if (!JournalFile || !JournalFile->IsOpen()) return;
+  // Never cut a journal another copy of the program holds (the lock is ours
+  // already when this document opened it; taking it again changes nothing).
+  if (!JournalFile->TryLockExclusive()) return;
   JournalHeader header{};
   if (!ReadJournalHeader(header)) return;
   const uint64_t length = JournalFile->Length();
@@ -181,7 +170,7 @@ bool CZonewrightDoc::PasswordListAllowsChanges() {
 }
 
 bool CZonewrightDoc::OpenLegacyJournal(const std::string& path) {
-  const std::string atr = BaseNameOf(path) + ".atr";
+  const std::string atr = zw::BaseName(path) + ".atr";
   const bool hasJournal = zw::File::Exists(path);
   if (hasJournal || zw::File::Exists(atr)) {
     if (hasJournal) {
@@ -193,7 +182,7 @@ bool CZonewrightDoc::OpenLegacyJournal(const std::string& path) {
         return false;
       }
     }
-    const std::string question = ReplaceToken(zw::LoadString(10077), "%s", BaseNameOf(path));
+    const std::string question = ReplaceToken(zw::LoadString(10077), "%s", zw::BaseName(path));
     if (zw::Ui().MessageBox(question, Caption(), zw::MsgButtons::YesNo, zw::MsgIcon::Question) !=
         zw::ID_MSG_YES) {
       JournalFile.reset();
@@ -272,6 +261,6 @@ bool CZonewrightDoc::OpenDocumentJournal() {
   if (theApp.DocPath.empty()) return OpenUntitledJournal();
   TempBase.clear();
   const std::string path = JournalPathOf(theApp.DocPath);
-  if (EndsWithNoCase(theApp.DocPath, ".zws")) return OpenLegacyJournal(path);
+  if (zw::IsLegacyDocumentPath(theApp.DocPath)) return OpenLegacyJournal(path);
   return OpenTitledJournal(path);
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
@@ -34,6 +35,8 @@ class ReplayScope {
   ~ReplayScope() {
     if (view_) view_->Replaying = viewReplaying_;
     doc_.Journal.Replaying = false;
+    std::vector<uint8_t>().swap(doc_.Journal.Buffer);
+    doc_.Journal.BufferLength = 0;
     doc_.RecordDate = doc_.AlignmentDate;
   }
   ReplayScope(const ReplayScope&) = delete;
@@ -232,6 +235,8 @@ void CZonewrightDoc::ReplayJournal() {
   bool current = OpenJournalForReplay();
   {
     ReplayProgress progress(Journal.Length);
+    Time32 lastDate = 0, lastDay = 0;
+    bool haveDay = false;
     while (current) {
       JournalRecord& r = Journal.Record;
       // Rebuild each object's chain of records from the order of the file.
@@ -247,12 +252,20 @@ void CZonewrightDoc::ReplayJournal() {
         last = &Items[Journal.Item].LastJournalPos;
       }
       if (last) {
+        // A record whose link is right already is left as it is.
+        const bool changed = r.PrevPos != *last;
         r.PrevPos = *last;
         *last = static_cast<uint32_t>(Journal.Position);
-        RewriteJournalRecord();
+        if (changed) RewriteJournalRecord();
       }
 
-      const Time32 day = zw::LocalMidnight32(r.Date);
+      // Records of one day share their date: convert each date once.
+      if (!haveDay || r.Date != lastDate) {
+        lastDate = r.Date;
+        lastDay = zw::LocalMidnight32(r.Date);
+        haveDay = true;
+      }
+      const Time32 day = lastDay;
       RecordDate = day;
       const bool applied = day <= AlignmentDate;
       const bool itemKnown = Journal.Item != -1 && Journal.Item < ItemCapacity();

@@ -2,7 +2,9 @@
 // and where it lies in the file. One per document.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "document/Records.h"
 
@@ -48,4 +50,10 @@ struct JournalState {
   uint64_t BlockEnd = 0;     // end of the last deletion block found, 0 = none
   uint64_t NoBlockEnd = 0;   // records before this were found to start no deletion block
   bool Replaying = false;
+  // Read-ahead while the journal is read record by record: one system call
+  // per block, not per field.
+  std::vector<uint8_t> Buffer;
+  uint64_t BufferStart = 0;
+  size_t BufferLength = 0;
+  uint64_t Cursor = 0;  // where the next read starts
 };

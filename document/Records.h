@@ -67,6 +67,10 @@ ZW_CHECK_OFFSET(UnitGeometry, FirstPartCount, 6);
 ZW_CHECK_OFFSET(UnitGeometry, LabelX, 8);
 ZW_CHECK_OFFSET(UnitGeometry, MinX, 16);
 ZW_CHECK_OFFSET(UnitGeometry, MaxY, 28);
+ZW_CHECK_OFFSET(UnitGeometry, SymbolVariant, 2);
+ZW_CHECK_OFFSET(UnitGeometry, LabelY, 12);
+ZW_CHECK_OFFSET(UnitGeometry, MaxX, 20);
+ZW_CHECK_OFFSET(UnitGeometry, MinY, 24);
 
 enum ShapeType : int16_t {
   SHAPE_POINT = 1,
@@ -190,6 +194,8 @@ ZW_CHECK_OFFSET(HierarchyItem, Changed, 156);
 ZW_CHECK_OFFSET(HierarchyItem, LastChange, 160);
 ZW_CHECK_OFFSET(HierarchyItem, LinkedUnit, 164);
 ZW_CHECK_OFFSET(HierarchyItem, PasswordSlot, 168);
+ZW_CHECK_OFFSET(HierarchyItem, NameLabelShown, 106);
+ZW_CHECK_OFFSET(HierarchyItem, Unused172, 172);
 // An item seen as a unit: level, parent and sibling links sit where a unit
 // keeps its level, item and member links.
 static_assert(offsetof(HierarchyItem, Level) == 68 + offsetof(MapUnit, Level));
@@ -232,6 +238,7 @@ struct LabelStyle {
 static_assert(sizeof(LabelStyle) == 72);
 ZW_CHECK_OFFSET(LabelStyle, TextColour, 60);
 ZW_CHECK_OFFSET(LabelStyle, Flags, 68);
+ZW_CHECK_OFFSET(LabelStyle, BackColour, 64);
 
 struct LayerRecord {
   char Code[4];
@@ -292,6 +299,10 @@ static_assert(sizeof(MapSymbol) == 36);
 ZW_CHECK_OFFSET(MapSymbol, PenWidth, 20);
 ZW_CHECK_OFFSET(MapSymbol, PenStyle, 22);
 ZW_CHECK_OFFSET(MapSymbol, Flags, 32);
+ZW_CHECK_OFFSET(MapSymbol, X1, 4);
+ZW_CHECK_OFFSET(MapSymbol, Y2, 16);
+ZW_CHECK_OFFSET(MapSymbol, LineColour, 24);
+ZW_CHECK_OFFSET(MapSymbol, FillColour, 28);
 
 struct MapText {
   float X, Y;
@@ -308,6 +319,7 @@ ZW_CHECK_OFFSET(MapText, Font, 24);
 ZW_CHECK_OFFSET(MapText, TextColour, 84);
 ZW_CHECK_OFFSET(MapText, Style, 92);
 ZW_CHECK_OFFSET(MapText, Flags, 96);
+ZW_CHECK_OFFSET(MapText, BackColour, 88);
 
 struct MapPushpin {
   float X, Y;
@@ -325,6 +337,10 @@ ZW_CHECK_OFFSET(MapPushpin, Style, 92);
 ZW_CHECK_OFFSET(MapPushpin, Label, 96);
 ZW_CHECK_OFFSET(MapPushpin, SymbolColour, 120);
 ZW_CHECK_OFFSET(MapPushpin, Flags, 124);
+ZW_CHECK_OFFSET(MapPushpin, Bounds, 8);
+ZW_CHECK_OFFSET(MapPushpin, Font, 24);
+ZW_CHECK_OFFSET(MapPushpin, TextColour, 84);
+ZW_CHECK_OFFSET(MapPushpin, BackColour, 88);
 
 enum : uint32_t {
   PUSHPIN_SYMBOL_MASK = 0xFF,
@@ -347,6 +363,8 @@ struct DataDotStyle {
 static_assert(sizeof(DataDotStyle) == 40);
 ZW_CHECK_OFFSET(DataDotStyle, Scale, 24);
 ZW_CHECK_OFFSET(DataDotStyle, Flags, 32);
+ZW_CHECK_OFFSET(DataDotStyle, Word8, 8);
+ZW_CHECK_OFFSET(DataDotStyle, Word16, 16);
 
 struct Account {
   char Code[20];
@@ -408,6 +426,8 @@ static_assert(sizeof(JournalHeader) == 512);
 ZW_CHECK_OFFSET(JournalHeader, OwnPath, 12);
 ZW_CHECK_OFFSET(JournalHeader, PasswordListPath, 256);
 ZW_CHECK_OFFSET(JournalHeader, SavedLength, 504);
+ZW_CHECK_OFFSET(JournalHeader, Word4, 4);
+ZW_CHECK_OFFSET(JournalHeader, Word8, 8);
 
 constexpr uint32_t kJournalVersion = 161;
 
@@ -449,6 +469,8 @@ ZW_CHECK_OFFSET(JournalRecordV1, Level, 20);
 ZW_CHECK_OFFSET(JournalRecordV1, PrevPos, 24);
 ZW_CHECK_OFFSET(JournalRecordV1, User, 28);
 ZW_CHECK_OFFSET(JournalRecordV1, Date, 32);
+ZW_CHECK_OFFSET(JournalRecordV1, Code, 4);
+ZW_CHECK_OFFSET(JournalRecordV1, Parent, 22);
 
 // This program only runs on little-endian machines; the records above are
 // read and written as they lie in memory.

@@ -11,30 +11,8 @@ VirtualArrayCounters g_counters;
 
 uint32_t Clamp32(size_t n) { return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n); }
 
-// Bytes of committed pages in the block at base.
-size_t CommittedBytesOfBlock(void* base) {
-  size_t total = 0;
-  auto* p = static_cast<uint8_t*>(base);
-  for (;;) {
-    zw::vm::RegionInfo r = zw::vm::Query(p);
-    if (r.allocationBase != base || r.size == 0) break;
-    if (r.state == zw::vm::RegionState::Committed) total += r.size;
-    p = static_cast<uint8_t*>(r.base) + r.size;
-  }
-  return total;
-}
-
-size_t ReservedBytesOfBlock(void* base) {
-  size_t total = 0;
-  auto* p = static_cast<uint8_t*>(base);
-  for (;;) {
-    zw::vm::RegionInfo r = zw::vm::Query(p);
-    if (r.allocationBase != base || r.size == 0) break;
-    total += r.size;
-    p = static_cast<uint8_t*>(r.base) + r.size;
-  }
-  return total;
-}
+size_t CommittedBytesOfBlock(void* base) { return zw::vm::DescribeBlock(base).committedBytes; }
+size_t ReservedBytesOfBlock(void* base) { return zw::vm::DescribeBlock(base).reservedBytes; }
 }  // namespace
 
 VirtualArrayCounters& VirtualCounters() { return g_counters; }
@@ -42,12 +20,7 @@ VirtualArrayCounters& VirtualCounters() { return g_counters; }
 void ResetVirtualCounters() { g_counters = VirtualArrayCounters{}; }
 
 bool VirtualArrayIsCommitted(const void* address, size_t size) {
-  if (!address) return false;
-  zw::vm::RegionInfo r = zw::vm::Query(address);
-  if (r.state != zw::vm::RegionState::Committed) return false;
-  const uintptr_t a = reinterpret_cast<uintptr_t>(address);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(r.base) + r.size;
-  return size <= end - a;
+  return address && zw::vm::IsCommitted(address, size);
 }
 
 void* VirtualArrayAlloc(void* address, size_t size, VirtualArrayType type) {
@@ -56,11 +29,11 @@ void* VirtualArrayAlloc(void* address, size_t size, VirtualArrayType type) {
   if (address) {
     if (VirtualArrayIsCommitted(address, size)) return address;  // nothing to do
     if (type == VirtualArrayType::Reserve) return nullptr;       // already reserved
-    zw::vm::RegionInfo before = zw::vm::Query(address);
-    if (!before.allocationBase) return nullptr;
-    size_t committedBefore = CommittedBytesOfBlock(before.allocationBase);
+    void* block = zw::vm::AllocationBase(address);
+    if (!block) return nullptr;
+    size_t committedBefore = CommittedBytesOfBlock(block);
     if (!zw::vm::Commit(address, size)) return nullptr;
-    size_t grown = CommittedBytesOfBlock(before.allocationBase) - committedBefore;
+    size_t grown = CommittedBytesOfBlock(block) - committedBefore;
     g_counters.committedBytes = Clamp32(g_counters.committedBytes + grown);
     return address;
   }
@@ -79,8 +52,7 @@ void* VirtualArrayAlloc(void* address, size_t size, VirtualArrayType type) {
 
 void VirtualArrayFree(void* address) {
   if (!address) return;
-  zw::vm::RegionInfo r = zw::vm::Query(address);
-  if (r.allocationBase != address) return;  // only whole blocks are given back
+  if (zw::vm::AllocationBase(address) != address) return;  // only whole blocks are given back
   size_t committed = CommittedBytesOfBlock(address);
   size_t reserved = ReservedBytesOfBlock(address);
   zw::vm::Release(address);

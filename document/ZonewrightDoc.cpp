@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/BaseName.h"
 #include "document/Cartography.h"
 #include "document/LevelNames.h"
 #include "document/VirtualArrays.h"
@@ -156,6 +157,10 @@ bool CZonewrightDoc::ResetFields() {
 }
 
 CZonewrightDoc::~CZonewrightDoc() {
+  // The journal this document really held; a legacy document's journal is
+  // only removed when it is that one (the user may have refused to replace
+  // an existing journal, which then must survive).
+  const std::string heldJournal = JournalFile ? JournalFile->Path() : std::string();
   if (JournalFile) {
     CutJournalBack();
     JournalFile.reset();
@@ -163,11 +168,8 @@ CZonewrightDoc::~CZonewrightDoc() {
   PasswordFile.reset();
   if (!theApp.DocPath.empty()) {
     if (EndsWithNoCase(theApp.DocPath, ".zws")) {
-      std::string base = theApp.DocPath;
-      size_t slash = base.rfind('/');
-      size_t dot = base.find('.', slash == std::string::npos ? 0 : slash + 1);
-      if (dot != std::string::npos) base.resize(dot);
-      zw::File::Remove(base + ".aln");
+      const std::string journal = zw::BaseName(theApp.DocPath) + ".aln";
+      if (!heldJournal.empty() && heldJournal == journal) zw::File::Remove(journal);
     } else {
       zw::WriteProfileString(theApp.Section, "PreviousSession", theApp.DocPath);
     }

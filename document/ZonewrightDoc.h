@@ -7,6 +7,7 @@
 #include <wx/event.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,10 @@ class CZonewrightDoc : public wxEvtHandler {
   bool SaveModified();
   void OnFileClose();
   void OnFileSaveAs();
+  // Save As; false when the chooser was cancelled or the save did not happen.
+  bool DoFileSaveAs();
+  // The document's title: its file name without folder, cut before the first '.'.
+  std::string Title;
 
   // --- passwords ---------------------------------------------------------
   void LoadPasswordList();
@@ -126,6 +131,10 @@ class CZonewrightDoc : public wxEvtHandler {
   bool AskPassword();
 
   // --- new documents -----------------------------------------------------
+  // The next template name of a level (3, 4 or 5) for a child of parent;
+  // advances the level's next number. The first form takes the current item
+  // of the level above as the parent.
+  std::string MakeTemplateItemName(int level);
   std::string MakeTemplateItemName(int level, int parent);
 
   // --- members -------------------------------------------------------------
@@ -195,6 +204,10 @@ class CZonewrightDoc : public wxEvtHandler {
   uint32_t unitCapacity_ = 0;
   int itemCapacityItems_ = 0;
 };
+
+// Destroys a closed document together with its view and frame; the program
+// installs its own. Without one, CloseDocument leaves the object to its owner.
+void SetDocumentDestroyer(std::function<void(CZonewrightDoc*)> destroyer);
 
 // The journal of a document path: its base name followed by ".aln".
 std::string JournalPathOf(const std::string& documentPath);

@@ -416,31 +416,3 @@ bool CZonewrightView::DropDraggedItem() {
   return true;
 }
 
-bool CZonewrightView::IsUnitShown(int32_t id) {
-  CZonewrightDoc* doc = DocOf(*this);
-  if (!doc) return false;
-  int item = 0;
-  if (id >= kAccountBase || id <= 0) {
-    const int a = id >= kAccountBase ? id - kAccountBase : -id;
-    if (!doc->Accounts || a < 1 || a > doc->AccountCount) return false;
-    item = doc->Accounts[a].Item;
-  } else {
-    if (!ValidUnit(*doc, id)) return false;
-    if (!IsCandidateUnit(*doc, static_cast<uint32_t>(id))) return true;
-    item = doc->Units[id].Item;
-  }
-  for (int steps = 0; ValidItem(*doc, item) && steps <= doc->ItemCount; ++steps) {
-    if (item == 0) return true;
-    const HierarchyItem& it = doc->Items[item];
-    if (!(it.Flags & ITEM_DISPLAYED) || !doc->CanUserAccessItem(item)) return false;
-    if (it.PasswordSlot == doc->CurrentUser) return true;
-    if (item >= 1 && item <= 3 && 6 - item == CurrentLevel && !(Flags & VF_SHOW_UNASSIGNED)) return false;
-    item = it.Parent;
-  }
-  return item == 0;
-}
-
-// Redraws go through the render pass's queue; until it exists nothing is
-// drawn, so there is nothing to ask for.
-void CZonewrightView::InvalidateMapObject(int32_t) {}
-void CZonewrightView::RequestRedraw(const RectL&, bool) {}

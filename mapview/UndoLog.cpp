@@ -1,9 +1,406 @@
-// The undo log's append rule lives here; the log itself comes with the undo
-// and redo commands.
+// The view's undo log: appending records under the current group, dropping
+// the oldest group of a full log, and replaying a group backwards (Undo) or
+// forwards (Redo) through the ordinary alignment operations.
 #include "mapview/UndoLog.h"
 
+#include <wx/event.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/Globals.h"
+#include "document/JournalState.h"
+#include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
+#include "platform/Text.h"
+#include "platform/UiServices.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include "shell/StatusServices.h"
+#include "sidepanel/HierarchyPage.h"
 
-void CZonewrightView::AddUndoRecord(uint16_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+namespace {
 
-void CZonewrightView::DropOldestUndoGroup() {}
+CZonewrightDoc* DocOf(const CZonewrightView& view) { return view.GetDocument() ? view.GetDocument() : g_pDoc; }
+
+bool ValidItem(const CZonewrightDoc& doc, int64_t item) {
+  return doc.Items && item >= 0 && item <= doc.ItemCount;
+}
+
+bool ValidUnit(const CZonewrightDoc& doc, int64_t unit) {
+  return doc.Units && unit >= 1 && unit <= doc.UnitCount;
+}
+
+bool IsShapeKind(uint32_t kind) { return kind == TOOL_RECTANGLE || kind == TOOL_ELLIPSE || kind == TOOL_LINE; }
+
+void Unite(RectL& into, const RectL& r) {
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  into.left = std::min(into.left, r.left);
+  into.top = std::min(into.top, r.top);
+  into.right = std::max(into.right, r.right);
+  into.bottom = std::max(into.bottom, r.bottom);
+}
+
+// One replay: the region (logical units) and whether anything needs drawing.
+struct Replay {
+  RectL region{32767, 32767, -32767, -32767};
+  bool redraw = false;
+};
+
+// Reads the journal record at pos (and the item image after it when asked
+// and present). The read-ahead copy is dropped first: appends since it was
+// filled do not reach it.
+bool ReadJournalAt(CZonewrightDoc& doc, uint32_t pos, JournalRecord* record, HierarchyItem* image) {
+  if (!doc.JournalFile || !doc.JournalFile->IsOpen() || pos == 0) return false;
+  if (pos >= doc.JournalFile->Length()) return false;
+  const uint64_t cursor = doc.Journal.Cursor;
+  const uint32_t marker = doc.Journal.Marker;
+  const JournalRecord current = doc.Journal.Record;
+  doc.Journal.BufferLength = 0;
+  doc.Journal.Cursor = pos;
+  bool ok = doc.ReadJournalRecord();
+  if (ok) {
+    *record = doc.Journal.Record;
+    if (image) {
+      ok = (record->Type == JOURNAL_NEW_ITEM || record->Type == JOURNAL_ITEM_CHANGED) &&
+           doc.JournalFile->Seek(doc.Journal.Cursor) &&
+           doc.JournalFile->Read(image, sizeof *image) == sizeof *image;
+      if (ok) image->Name[sizeof image->Name - 1] = 0;
+    }
+  }
+  doc.Journal.Cursor = cursor;
+  doc.Journal.Marker = marker;
+  doc.Journal.Record = current;
+  doc.Journal.BufferLength = 0;
+  return ok;
+}
+
+// The tree node of a changed name: new text, parent's children sorted.
+void ShowNewName(int item) {
+  CHierarchyPage* page = HierarchyPage();
+  if (!page || !page->Tree() || !g_pDoc) return;
+  const wxTreeItemId node = page->NodeOf(item);
+  if (!node.IsOk() || node == page->NodeOf(0)) return;
+  page->Tree()->SetItemText(node, zw::FromCp1252(g_pDoc->Items[item].Name));
+  const wxTreeItemId parent = page->Tree()->GetItemParent(node);
+  if (parent.IsOk()) page->Tree()->SortChildren(parent);
+}
+
+void SetItemName(CZonewrightDoc& doc, int item, const char* name) {
+  zw::CopyToField(doc.Items[item].Name, sizeof doc.Items[item].Name, std::string(name));
+  ShowNewName(item);
+}
+
+// The item's node goes away; the next sibling, else the previous one, else
+// the parent becomes the page's current node.
+void RemoveTreeNode(int item) {
+  CHierarchyPage* page = HierarchyPage();
+  if (!page || !page->Tree()) return;
+  const wxTreeItemId node = page->NodeOf(item);
+  if (!node.IsOk() || node == page->NodeOf(0)) return;
+  wxTreeItemId next = page->Tree()->GetNextSibling(node);
+  if (!next.IsOk()) next = page->Tree()->GetPrevSibling(node);
+  if (!next.IsOk()) next = page->Tree()->GetItemParent(node);
+  const int select = next.IsOk() ? page->ItemOfNode(next) : -1;
+  // The page keeps its node table to itself: building the tree again is the
+  // one way to drop a node that leaves no stale handle behind.
+  page->RebuildTree();
+  if (select >= 0) page->SelectItem(select);
+  page->Tree()->Refresh();
+  page->Tree()->Update();
+}
+
+}  // namespace
+
+// --- appending ------------------------------------------------------------------
+
+void CZonewrightView::AddUndoRecord(uint16_t action, uint32_t object, uint32_t oldValue, uint32_t newValue,
+                                    uint32_t flags) {
+  const uint16_t group = static_cast<uint16_t>(UndoGroup);
+  // A full log makes room by dropping earlier actions, never the current
+  // one: the log grows instead, so that every action undoes whole.
+  while (UndoPos >= kUndoLogRecords && UndoPos > 0 && UndoLog[0].Group != group) {
+    const int32_t before = UndoPos;
+    DropOldestUndoGroup();
+    if (UndoPos >= before) break;
+  }
+  const UndoRecord record{group, action, object, oldValue, newValue, flags & kUndoUnitFlag};
+  if (UndoPos < 0) UndoPos = 0;
+  if (static_cast<size_t>(UndoPos) < UndoLog.size()) UndoLog[static_cast<size_t>(UndoPos)] = record;
+  else UndoLog.push_back(record);
+  ++UndoPos;
+  UndoLimit = UndoPos;
+}
+
+void CZonewrightView::DropOldestUndoGroup() {
+  const int32_t limit = std::clamp<int32_t>(UndoLimit, 0, static_cast<int32_t>(UndoLog.size()));
+  if (limit == 0) return;
+  const uint16_t oldest = UndoLog[0].Group;
+  int32_t n = 1;
+  while (n < limit && UndoLog[static_cast<size_t>(n)].Group == oldest) ++n;
+  std::copy(UndoLog.begin() + n, UndoLog.begin() + limit, UndoLog.begin());
+  // Records that Redo could replay stay redoable.
+  UndoPos = std::max<int32_t>(0, UndoPos - n);
+  UndoLimit = limit - n;
+}
+
+void CZonewrightView::DropAnnotationUndoRecords(uint32_t kind) {
+  const int32_t limit = std::clamp<int32_t>(UndoLimit, 0, static_cast<int32_t>(UndoLog.size()));
+  auto matches = [kind](const UndoRecord& r) {
+    return r.Action == UNDO_DELETE_ANNOTATION && (r.Old == kind || (IsShapeKind(kind) && IsShapeKind(r.Old)));
+  };
+  int32_t kept = 0, pos = UndoPos;
+  for (int32_t i = 0; i < limit; ++i) {
+    const UndoRecord& r = UndoLog[static_cast<size_t>(i)];
+    if (matches(r)) {
+      if (i < UndoPos) --pos;
+      continue;
+    }
+    UndoLog[static_cast<size_t>(kept++)] = r;
+  }
+  UndoPos = pos;
+  UndoLimit = kept;
+}
+
+// --- menu -----------------------------------------------------------------------
+
+std::string CZonewrightView::UndoMenuText(bool redo, bool* enabled) const {
+  const bool can = redo ? UndoPos >= 0 && UndoPos < UndoLimit && static_cast<size_t>(UndoPos) < UndoLog.size()
+                        : UndoPos > 0 && static_cast<size_t>(UndoPos) <= UndoLog.size();
+  if (enabled) *enabled = can;
+  if (!can) return zw::LoadString(redo ? 224u : 223u);
+  const uint16_t action = UndoLog[static_cast<size_t>(redo ? UndoPos : UndoPos - 1)].Action;
+  unsigned id = 0;
+  switch (action) {
+    case UNDO_ASSIGN_UNIT: id = redo ? 219 : 217; break;
+    case UNDO_AUTO_ALIGN: id = redo ? 220 : 218; break;
+    case UNDO_DELETE_ITEM:
+    case UNDO_REPARENT_ITEM:
+    case UNDO_DELETE_MEMBER:
+    case UNDO_ADD_ITEM:
+    case UNDO_RENAME_ITEM: id = redo ? 222 : 221; break;
+    case UNDO_DELETE_ANNOTATION: id = redo ? 339 : 338; break;
+    default: break;
+  }
+  return (id ? zw::LoadString(id) : std::string()) + (redo ? "\tCtrl+A" : "\tCtrl+Z");
+}
+
+void CZonewrightView::BindUndoEvents() {
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditUndo(); }, zw::WxId(TOOL_UNDO));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditRedo(); }, zw::WxId(TOOL_REDO));
+  auto update = [this](wxUpdateUIEvent& event, bool redo) {
+    bool enabled = false;
+    const std::string text = UndoMenuText(redo, &enabled);
+    event.Enable(enabled);
+    event.SetText(zw::FromCp1252(text));
+  };
+  Bind(wxEVT_UPDATE_UI, [update](wxUpdateUIEvent& e) { update(e, false); }, zw::WxId(TOOL_UNDO));
+  Bind(wxEVT_UPDATE_UI, [update](wxUpdateUIEvent& e) { update(e, true); }, zw::WxId(TOOL_REDO));
+}
+
+// --- replay ---------------------------------------------------------------------
+
+namespace {
+
+// A unit back into (or again into) a territory.
+void ReplayAssignment(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord& r, uint32_t territory,
+                      Replay& out) {
+  if (!ValidUnit(doc, r.Object) && r.Object < static_cast<uint32_t>(kAccountBase)) return;
+  const int saved = doc.CurrentItem[LEVEL_TERRITORY];
+  doc.CurrentItem[LEVEL_TERRITORY] = static_cast<int>(territory);
+  const bool isUnit = ValidUnit(doc, r.Object);
+  if (isUnit && doc.Units[r.Object].Item != static_cast<int>(territory)) {
+    if (r.Flags & kUndoUnitFlag) {
+      // Undo acts at the territory level whatever level the map shows.
+      const int32_t level = view.CurrentLevel;
+      view.CurrentLevel = LEVEL_TERRITORY;
+      view.AssignUnit(static_cast<int32_t>(r.Object), false);
+      view.CurrentLevel = level;
+    } else {
+      view.RelinkUnit(r.Object);
+    }
+  }
+  if (isUnit) {
+    uint32_t shown = doc.FindContainingAlignmentUnit(r.Object);
+    if (shown == 0) shown = r.Object;
+    if (shown < view.UnitRects.size()) Unite(out.region, view.UnitRects[shown]);
+  }
+  doc.CurrentItem[LEVEL_TERRITORY] = saved;
+  out.redraw = true;
+}
+
+void ReplayReparent(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord& r, bool redo, Replay& out) {
+  const int item = static_cast<int>(r.Object);
+  if (item < 1 || !ValidItem(doc, item)) return;
+  const int level = doc.Items[item].Level;
+  if (level < LEVEL_TERRITORY || level > LEVEL_REGION) return;
+  CHierarchyPage* page = HierarchyPage();
+  if (!redo) {
+    // The item comes back into sight with its ancestors and descendants.
+    doc.Items[item].Flags &= ~ITEM_DISPLAYED;
+    if (page) page->ToggleItemDisplay(item);
+    else doc.Items[item].Flags |= ITEM_DISPLAYED;
+  }
+  doc.CurrentItem[level + 1] = static_cast<int>(redo ? r.New : r.Old);
+  view.ReparentItem(item, false);
+  if (page) page->MoveTreeItem(item);
+  Unite(out.region, view.GetItemScreenRect(item));
+  out.redraw = true;
+}
+
+void RestoreItem(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord& r) {
+  const int item = static_cast<int>(r.Object);
+  if (item < kFirstUserItem || !ValidItem(doc, item)) return;
+  HierarchyItem& it = doc.Items[item];
+  const int level = std::abs(static_cast<int>(static_cast<int32_t>(r.Old)));
+  if (it.Level > 0 || level < LEVEL_TERRITORY || level > LEVEL_REGION) return;
+  it.Level = static_cast<int16_t>(level);
+  it.Flags |= ITEM_DISPLAYED;
+  const int parent = it.Parent;
+  doc.CurrentItem[level + 1] = ValidItem(doc, parent) ? parent : 0;
+  it.Parent = 0;
+  it.PrevSibling = 0;
+  it.NextSibling = 0;
+  view.ReparentItem(item, false);
+  if (CHierarchyPage* page = HierarchyPage()) {
+    page->InsertTreeItem(item);
+    page->MoveTreeItem(item);
+  }
+}
+
+void RemoveItem(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord& r) {
+  const int item = static_cast<int>(r.Object);
+  if (item < kFirstUserItem || !ValidItem(doc, item) || doc.Items[item].Level < 0) return;
+  view.DeleteItem(item);
+  if (doc.Items[item].Level < 0) RemoveTreeNode(item);
+}
+
+void ReplayRename(CZonewrightDoc& doc, const UndoRecord& r, bool redo) {
+  const int item = static_cast<int>(r.Object);
+  if (item < kFirstUserItem || !ValidItem(doc, item) || r.Old == 0) return;
+  JournalRecord record{};
+  HierarchyItem image{};
+  if (redo) {
+    if (ReadJournalAt(doc, r.Old, &record, &image)) SetItemName(doc, item, image.Name);
+    return;
+  }
+  if (!ReadJournalAt(doc, r.Old, &record, nullptr)) return;
+  // Back along the item's chain; positions must fall strictly, so a damaged
+  // chain that points forward or at itself ends the walk.
+  uint32_t last = r.Old;
+  uint32_t pos = record.PrevPos;
+  while (pos != 0 && pos < last) {
+    if (!ReadJournalAt(doc, pos, &record, nullptr)) return;
+    if (record.Type == JOURNAL_NEW_ITEM || record.Type == JOURNAL_ITEM_CHANGED) {
+      if (ReadJournalAt(doc, pos, &record, &image)) SetItemName(doc, item, image.Name);
+      return;
+    }
+    last = pos;
+    pos = record.PrevPos;
+  }
+}
+
+void ReplayAnnotation(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord& r, bool redo, Replay& out) {
+  const uint32_t slot = r.Object;
+  auto mark = [redo](uint32_t& flags, uint32_t bit) {
+    if (redo) flags |= bit;
+    else flags &= ~bit;
+  };
+  // A slot cleared since (Clear All) is not brought back.
+  if (r.Old == TOOL_TEXT) {
+    if (slot >= 500 || !(doc.Texts[slot].Flags & 0x1)) return;
+    mark(doc.Texts[slot].Flags, 0x2);
+    Unite(out.region, doc.Texts[slot].Bounds);
+  } else if (r.Old == TOOL_PUSHPIN) {
+    if (slot >= 500 || !(doc.Pushpins[slot].Flags & 0x100)) return;
+    mark(doc.Pushpins[slot].Flags, 0x400);
+    Unite(out.region, doc.Pushpins[slot].Bounds);
+  } else if (IsShapeKind(r.Old)) {
+    if (slot >= 100 || doc.Symbols[slot].Kind == 0) return;
+    MapSymbol& s = doc.Symbols[slot];
+    mark(s.Flags, 0x2);
+    const PointL a = view.MapToDevice(s.X1, s.Y1);
+    const PointL b = view.MapToDevice(s.X2, s.Y2);
+    Unite(out.region, RectL{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+  } else {
+    return;
+  }
+  out.redraw = true;
+}
+
+void ReplayRecord(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord& r, bool redo, Replay& out) {
+  switch (r.Action) {
+    case UNDO_ASSIGN_UNIT:
+    case UNDO_AUTO_ALIGN:
+    case UNDO_DELETE_MEMBER: ReplayAssignment(view, doc, r, redo ? r.New : r.Old, out); break;
+    case UNDO_REPARENT_ITEM: ReplayReparent(view, doc, r, redo, out); break;
+    case UNDO_DELETE_ITEM:
+      if (redo) RemoveItem(view, doc, r);
+      else RestoreItem(view, doc, r);
+      break;
+    case UNDO_ADD_ITEM:
+      if (redo) RestoreItem(view, doc, r);
+      else RemoveItem(view, doc, r);
+      break;
+    case UNDO_RENAME_ITEM: ReplayRename(doc, r, redo); break;
+    case UNDO_DELETE_ANNOTATION: ReplayAnnotation(view, doc, r, redo, out); break;
+    default: break;
+  }
+}
+
+void ReplayGroup(CZonewrightView& view, bool redo) {
+  CZonewrightDoc* doc = DocOf(view);
+  if (!doc || !doc->Items) return;
+  const int32_t size = static_cast<int32_t>(view.UndoLog.size());
+  view.UndoLimit = std::clamp(view.UndoLimit, 0, size);
+  view.UndoPos = std::clamp(view.UndoPos, 0, view.UndoLimit);
+  if (redo ? view.UndoPos >= view.UndoLimit : view.UndoPos <= 0) return;
+
+  zw::WaitCursor wait;
+  const uint32_t tool = view.CurrentTool;
+  view.SetTool(redo ? TOOL_REDO : TOOL_UNDO);
+  const std::vector<UndoRecord>& log = view.UndoLog;
+  const uint16_t group = log[static_cast<size_t>(redo ? view.UndoPos : view.UndoPos - 1)].Group;
+  for (int i = 1; i <= doc->ItemCount; ++i) doc->Items[i].Flags &= ~ITEM_CHANGED;
+  Replay replay;
+
+  int count = 0;
+  if (redo) {
+    for (int32_t i = view.UndoPos; i < view.UndoLimit && log[static_cast<size_t>(i)].Group == group; ++i) ++count;
+  } else {
+    for (int32_t i = view.UndoPos - 1; i >= 0 && log[static_cast<size_t>(i)].Group == group; --i) ++count;
+  }
+  const bool progress = count > 100 && BeginProgress(202u, count);
+  int step = 0;
+  if (redo) {
+    do {
+      const UndoRecord r = log[static_cast<size_t>(view.UndoPos)];
+      ReplayRecord(view, *doc, r, true, replay);
+      ++view.UndoPos;
+      if (progress) StepProgress(++step);
+    } while (view.UndoPos < view.UndoLimit && log[static_cast<size_t>(view.UndoPos)].Group == group);
+  } else {
+    do {
+      --view.UndoPos;
+      const UndoRecord r = log[static_cast<size_t>(view.UndoPos)];
+      ReplayRecord(view, *doc, r, false, replay);
+      if (progress) StepProgress(++step);
+    } while (view.UndoPos > 0 && log[static_cast<size_t>(view.UndoPos - 1)].Group == group);
+  }
+  if (progress) EndProgress();
+
+  if (replay.redraw && replay.region.left < replay.region.right) {
+    PointL corners[2] = {{replay.region.left, replay.region.top}, {replay.region.right, replay.region.bottom}};
+    view.LogicalToDevice(corners);
+    view.RequestRedraw(RectL{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                             std::max(corners[0].x, corners[1].x) + 1, std::max(corners[0].y, corners[1].y) + 1},
+                       true);
+  }
+  view.SetTool(tool);
+}
+
+}  // namespace
+
+void CZonewrightView::OnEditUndo() { ReplayGroup(*this, false); }
+
+void CZonewrightView::OnEditRedo() { ReplayGroup(*this, true); }

@@ -81,8 +81,15 @@ struct ScrollBars {
 // Page and position of both bars (0..10,000) when the scrollable area is
 // three times the extent around its centre. p1 and p2 are that area's
 // corners (top-left, bottom-right) and client the client rectangle, all in
-// logical units. An area of no width or height gives a full page there.
-ScrollBars ComputeScrollBars(PointL p1, PointL p2, const RectL& client);
+// logical units. The corners are not clamped to the drawing range: zoomed
+// in, the area lies far beyond it and the bars must still show where the
+// window is. An area of no width or height gives a full page there.
+struct PointD {
+  double x = 0, y = 0;
+};
+ScrollBars ComputeScrollBars(PointD p1, PointD p2, const RectL& client);
+// The unclamped logical point of a map point (the scroll bars' area).
+PointD MapToLogicalUnclamped(double x, double y, float centerX, float centerY, float scale);
 
 // The view state a document file stores (reserved bytes zero).
 ViewBlock MakeViewBlock(const CZonewrightView& view);

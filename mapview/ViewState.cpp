@@ -1,10 +1,33 @@
+// The view object's construction, destruction and reset.
 #include <cfloat>
 
+#include "document/Cartography.h"
 #include "mapview/ZonewrightView.h"
 
-CZonewrightView::CZonewrightView() { ResetViewState(); }
+namespace {
+// Vertices of the polyline being drawn, and one slot for the rubber-band end
+// or the closing vertex.
+constexpr size_t kPolyPointSlots = 5001;
+}  // namespace
 
+CZonewrightView::CZonewrightView() {
+  // Indexed by unit id (1..N), so one more than the units counted.
+  const size_t units = static_cast<size_t>(CountMapUnits()) + 1;
+  UndoLog.assign(static_cast<size_t>(kUndoLogRecords), UndoRecord{});
+  UnitRects.assign(units, RectL{});
+  PlacedLabelRects.assign(units, RectL{});
+  PolyPoints.assign(kPolyPointSlots, PointL{});
+  ResetViewState();
+  AllocPointBuffers();
+}
+
+// The buffers, layer files and strings release themselves.
 CZonewrightView::~CZonewrightView() = default;
+
+void CZonewrightView::AllocPointBuffers() {
+  MapPoints.assign(static_cast<size_t>(kMaxPartPoints), MapPointF{});
+  PartPoints.assign(static_cast<size_t>(kMaxPartPoints), PointL{});
+}
 
 void CZonewrightView::ResetViewState() {
   Flags = (Flags & 0xFFF9F881u) | 0x9E001u;

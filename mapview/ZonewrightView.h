@@ -4,11 +4,18 @@
 // view whose window was never created.
 #pragma once
 
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/dcmemory.h>
+#include <wx/pen.h>
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +27,16 @@
 #include "platform/File.h"
 
 class CZonewrightDoc;
+class CDestinationDlg;
+class CSelectSourceDlg;
+
+// What the first update of a view needs to know about the start-up state.
+struct ViewOpenRequest {
+  bool started = false;        // start-up has finished
+  bool newDocument = false;    // the document comes from File New
+  std::string openPath;        // the path being opened
+  bool wizardRunning = false;  // the wizard finishes the opening itself
+};
 
 // A layer file held open by the view, memory-mapped so that reading a unit's
 // parts by offset costs no system call.
@@ -36,6 +53,22 @@ class CZonewrightView : public wxScrolledCanvas {
 
   CZonewrightDoc* GetDocument() const { return document_; }
   void SetDocument(CZonewrightDoc* doc) { document_ = doc; }
+
+  // --- window and life cycle (ViewLifecycle.cpp) ----------------------------
+  // Gives the view its window, child of parent; binds every concern's events.
+  bool Create(wxWindow* parent);
+  void BindLifecycleEvents();
+  // The first update: global pointers, title, the timer of the load sequence.
+  void OnInitialUpdate(const ViewOpenRequest& request);
+  // What the open-document timer runs: cartography, document file, ready.
+  void RunLoadSequence();
+  // The view's timers by id; a timer is killed when it fires, then its
+  // handler runs (the redraw queue's handler kills its timer itself).
+  void StartTimer(int id, int milliseconds);
+  void KillTimer(int id);
+  bool IsTimerRunning(int id) const;
+  void SetTimerHandler(int id, std::function<void()> handler);
+  void OnViewTimer(int id);
 
   // --- state and mapping ---------------------------------------------------
   void ResetViewState();
@@ -73,6 +106,9 @@ class CZonewrightView : public wxScrolledCanvas {
   // --- cartography ----------------------------------------------------------
   void LoadMapLayer(int layerCode, const std::string& path);
   bool InitMapDocument();
+  // File New: asks for the hierarchy when theApp.AskHierarchySetup is set,
+  // prepares the map and creates the requested items (NewDocument.cpp).
+  void SetUpNewDocument();
 
   // --- projection -----------------------------------------------------------
   void InitProjection();
@@ -102,6 +138,38 @@ class CZonewrightView : public wxScrolledCanvas {
   void AddUndoRecord(uint16_t action, uint32_t object, uint32_t oldValue, uint32_t newValue,
                      uint32_t flags);
   void DropOldestUndoGroup();
+  // Undo and redo of the newest (next) group, and the Edit menu entries
+  // (UndoLog.cpp). Each command re-checks its own enabling rule.
+  void BindUndoEvents();
+  void OnEditUndo();
+  void OnEditRedo();
+  // The menu text of Undo (redo false) or Redo; *enabled whether it can run.
+  std::string UndoMenuText(bool redo, bool* enabled) const;
+  // Forgets the delete records of annotations of a kind (a tool id; any shape
+  // kind stands for all shapes) once their slots were cleared.
+  void DropAnnotationUndoRecords(uint32_t kind);
+
+  // --- mouse input and the Alignment tool (MouseInput.cpp, AlignmentTool.cpp)
+  void BindMouseEvents();
+  // The handlers of the window's mouse messages; keys are the event's
+  // modifier state (wxMOD_CONTROL, wxMOD_SHIFT).
+  void OnLButtonDown(wxPoint device, int keys);
+  void OnMouseMove(wxPoint device, int keys);
+  void OnLButtonUp(wxPoint device, int keys);
+  // Hands a message (512 move, 513 press, 514 release) to the current tool.
+  void DispatchTool(wxDC* dc, int message);
+  void ToolAlignment(wxDC* dc, int message);
+  bool SelectUnitsInPolygon(wxDC* dc, float minX, float minY, float maxX, float maxY);
+  void ClearSelection();
+  void HitTestAtPointer();
+  void CancelTracking();
+  // Inverts the rubber segment from PolyPoints[i - 1] to PolyPoints[i] in
+  // the front buffer (twice restores it); nothing when i < 1.
+  void DrawRubberSegment(wxDC* dc, int32_t i);
+  // Distance in pixels from the pointer to the line through a and b (device).
+  int32_t DistanceToSegment(wxDC* dc, PointL a, PointL b) const;
+  std::shared_ptr<CDestinationDlg> DestinationDlg;
+  std::shared_ptr<CSelectSourceDlg> SelectSourceDlg;
   // Hierarchy display filters and the user's access (ids of 500,000 and up
   // name accounts).
   bool IsUnitShown(int32_t id);
@@ -111,10 +179,121 @@ class CZonewrightView : public wxScrolledCanvas {
   void RequestRedraw(const RectL& rect, bool erase);
   // Drag and drop: the dragged object and the drop target with their levels.
   int32_t DragItem = 0, DragLevel = 0, DropItem = 0, DropLevel = 0;
+  // 141 when the hierarchy tree is the drag's source or the drop's target.
+  int32_t DragState = 0, DropState = 0;
   // Union of the screen rectangles a change touched (logical units).
   RectL ChangeRect = {};
   // Each unit's rectangle in the last drawing (logical units), by unit id.
   std::vector<RectL> UnitRects;
+
+  // --- unit drawing, pens and the render pass (UnitDrawing.cpp, UnitPens.cpp,
+  // RenderPass.cpp) ---------------------------------------------------------
+  // The primitives draw through the DC they are given, in device pixels: the
+  // logical points are turned into pixels with DcMap.
+  void DrawPolygonUnit(wxDC* dc, int32_t unit);
+  void DrawLineUnit(wxDC* dc, int32_t unit);
+  void DrawRoadEnds(wxDC* dc, int32_t unit);
+  void DrawPointUnit(wxDC* dc, int32_t unit, bool draw);
+  // Reads the next part (count points) of the unit from its layer file at
+  // UnitReadPos; false when it does not touch the visible map or could not
+  // be read whole (a short read ends the unit: UnitReadPos then stays at
+  // the file's end).
+  bool LoadUnitPart(int32_t unit, int32_t* count);
+  int32_t DrawPointPolygonMarker(int32_t unit);
+  void DrawOutline(wxDC* dc, int32_t count);
+  bool IsSegmentOffRange(int32_t i) const;
+  void ReadUnitRecord(int32_t unit);
+  // Each returns the pen or brush selected before.
+  wxPen SelectUnitPen(wxDC* dc, int32_t unit);
+  wxBrush SelectUnitBrush(wxDC* dc, int32_t unit);
+  void HatchPolygon(wxDC* dc, int32_t count, int32_t pattern);
+  // Road class 1..4 from the unit record's name.
+  int GetRoadClass() const;
+  // Reading position in the current unit's layer file; past the end when the
+  // unit could not be read.
+  uint64_t UnitReadPos = 0;
+  wxPen UnitPen;
+  wxBrush UnitBrush;
+
+  void BindRenderEvents();
+  void RequestRedraw(const RectL* rect, bool erase);
+  void RedrawImmediately(const RectL* rect, bool erase);
+  void DrainRedrawQueue();
+  void RenderNow(int mode);
+  void RenderMap(wxDC* dc, int mode);
+  // The screen drawing a paint used to start: into the back buffer and on to
+  // the front buffer the paint handler shows.
+  void DrawScreen();
+  void CreateMemoryDC();
+  void ReleaseMemoryDC();
+  void BlitBackBuffer();
+  void CaptureSnapshot(int i);
+  void RestoreSnapshot(int i);
+  void CaptureSnapshotOnScreen(int i);
+  void RestoreSnapshotOnScreen(int i);
+  bool PollForEscape();
+  // folder + name with every character of the name's base that is not a
+  // letter or digit replaced by '_' (the extension is kept).
+  static std::string ComposeGraphicPath(const std::string& folder, const std::string& name);
+  // Annotation, label and shield passes the render pass calls.
+  void DrawPushpin(wxDC* dc, int index);
+  void DrawTextObject(wxDC* dc, int index);
+  void DrawShape(wxDC* dc, int index);
+  void ComputeLabelAnchors();
+  void DrawLabel(wxDC* dc, int32_t index, bool isItem);
+  struct RedrawRequest {
+    RectL rect;
+    uint32_t flags;  // 0x1 erase, 0x2 whole view
+  };
+  RedrawRequest RedrawQueue[10] = {};
+  // The retained pictures: the back buffer a pass draws into, the front
+  // buffer the window shows, and the three snapshots.
+  wxBitmap BackBufferBitmap, FrontBuffer, Snapshots[3];
+  wxMemoryDC* MemDC = nullptr;
+  RectL RedrawArea = {};
+  bool HasRedrawArea = false;
+  uint8_t RenderAbort = 0, ImmediateRedraw = 0, ImmediateErase = 0, PaintPending = 0;
+  // Time of the last look at the event queue during a pass (steady clock, ms).
+  int64_t LastPollMs = 0;
+
+  // --- navigation and hit testing (HitTesting.cpp, Navigation.cpp) ---------
+  // Whether the unit lies at the geographic map point (x, y).
+  bool HitTestUnit(int32_t unit, float x, float y);
+  static bool PointInPolygon(float x, float y, const MapPointF* points, int32_t count);
+  // Fills HitUnit for a point in the view's coordinates (projected while
+  // VF_EQUAL_AREA is set); the second form names the point's space.
+  void HitTestAllLayers(float x, float y, bool drawnOnly, bool allHits);
+  void HitTestAllLayers(float x, float y, bool drawnOnly, bool allHits, bool pointProjected);
+  // Drops the spatial index of the hit tests; the next test rebuilds it.
+  void InvalidateHitGrid();
+  RectL GetItemScreenRect(int item);
+  void ZoomToFullExtent(bool recentre);
+  void ZoomToUnit(int32_t unit);
+  void ZoomToHierarchyItem(int item);
+  void RestoreFullView();
+  bool HideInaccessibleItems();
+  // Scroll codes as in mapview/Navigation.h.
+  void OnHScroll(int code, int position);
+  void OnVScroll(int code, int position);
+  bool OnMouseWheel(int flags, int16_t delta);
+  void CapturePanSnapshot();
+  void ScrollPanSnapshot(int dx, int dy);
+  void ShiftSnapshots(int dx, int dy);
+  void BindNavigationEvents();
+  // The copy of the window shown while a scroll lasts.
+  wxBitmap PanSnapshot;
+  struct HitGrid;
+  std::shared_ptr<HitGrid> HitGridIndex;
+  struct ScrollTrack {
+    bool busy = false;          // a message of this direction is being handled
+    bool snapshotTaken = false;  // the pan snapshot exists for this scroll
+    int32_t amount = 0;         // scroll units since the scroll began
+  };
+  ScrollTrack HScrollTrack, VScrollTrack;
+  bool WheelBusy = false;
+  // Takes the scroll bar and wheel events before the scrolled window's own
+  // handling would move the window.
+  std::shared_ptr<wxEvtHandler> NavigationHandler;
 
   // --- map geometry ---------------------------------------------------------
   float Extent[4] = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
@@ -170,6 +349,14 @@ class CZonewrightView : public wxScrolledCanvas {
   int32_t FirstUnit[kLayerSlots] = {};
   LayerFileUnit CurUnitRec = {};
 
+ protected:
+  // Input filtering before the view's handlers see an event.
+  bool TryBefore(wxEvent& event) override;
+
  private:
   CZonewrightDoc* document_ = nullptr;
+  std::map<int, std::unique_ptr<wxTimer>> timers_;
+  std::map<int, std::function<void()>> timerHandlers_;
+  std::vector<int> keysDown_;
+  bool wizardOpening_ = false;
 };

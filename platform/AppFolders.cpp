@@ -11,6 +11,7 @@ namespace {
 
 std::string g_programFolder;
 std::string g_userFolder;
+std::string g_createdUserFolder;  // the user folder last made sure of
 
 void MakeFolders(const std::string& path) {
   for (size_t pos = 1; pos < path.size(); ++pos) {
@@ -53,7 +54,11 @@ const std::string& ProgramFolder() {
 
 const std::string& UserFolder() {
   if (g_userFolder.empty()) g_userFolder = DefaultUserFolder();
-  MakeFolders(g_userFolder.substr(0, g_userFolder.size() - 1));
+  // Created once per folder; checked again only when the folder went missing.
+  if (g_createdUserFolder != g_userFolder || ::access(g_userFolder.c_str(), F_OK) != 0) {
+    MakeFolders(g_userFolder.substr(0, g_userFolder.size() - 1));
+    g_createdUserFolder = g_userFolder;
+  }
   return g_userFolder;
 }
 

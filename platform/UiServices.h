@@ -21,9 +21,24 @@ enum MsgResult : int {
   ID_MSG_NO = 7,
 };
 
+// What a save-file chooser shows: one filter, a starting folder and name.
+struct SaveFileRequest {
+  std::string folder;            // initial folder
+  std::string filterDescription; // e.g. "Zonewright Files (*.atr)"
+  std::string pattern;           // e.g. "*.atr"
+  std::string fileName;          // initial text of the name field
+  std::string defaultExtension;  // without the dot
+};
+
 class IUiServices {
  public:
   virtual ~IUiServices() = default;
+  // The save-file chooser (it asks before an existing file is replaced);
+  // the chosen path, empty when the user cancelled.
+  virtual std::string ChooseSaveFile(const SaveFileRequest& request) {
+    (void)request;
+    return std::string();
+  }
   virtual int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                          MsgIcon icon) = 0;
   virtual void BeginWaitCursor() = 0;
@@ -51,6 +66,7 @@ class WxUiServices : public IUiServices {
                  MsgIcon icon) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
+  std::string ChooseSaveFile(const SaveFileRequest& request) override;
 };
 
 // Tests: answers queued in advance, every box recorded. A box with no queued
@@ -77,8 +93,20 @@ class ScriptedUi : public IUiServices {
                  MsgIcon icon) override;
   void BeginWaitCursor() override { ++waitDepth_; }
   void EndWaitCursor() override { --waitDepth_; }
+  // Save-file chooser: queued paths in order; none queued means Cancel.
+  void QueueSaveFile(const std::string& path) { saveFiles_.push_back(path); }
+  const std::vector<SaveFileRequest>& SaveFileRequests() const { return saveRequests_; }
+  std::string ChooseSaveFile(const SaveFileRequest& request) override {
+    saveRequests_.push_back(request);
+    if (saveFiles_.empty()) return std::string();
+    std::string path = saveFiles_.front();
+    saveFiles_.pop_front();
+    return path;
+  }
 
  private:
+  std::deque<std::string> saveFiles_;
+  std::vector<SaveFileRequest> saveRequests_;
   std::deque<int> answers_;
   std::vector<Shown> shown_;
   int waitDepth_ = 0;

@@ -15,6 +15,7 @@ namespace {
 struct Block {
   size_t size = 0;
   std::vector<bool> committed;  // one flag per page
+  size_t committedPages = 0;
 };
 
 std::map<uintptr_t, Block>& Blocks() {
@@ -79,6 +80,7 @@ bool Commit(void* addr, size_t size) {
   if (::mprotect(reinterpret_cast<void*>(first), last - first, PROT_READ | PROT_WRITE) != 0)
     return false;
   for (size_t i = 0; i < count; ++i) it->second.committed[firstIndex + i] = true;
+  it->second.committedPages += fresh;
   g_committedTotal += fresh * page;
   return true;
 }
@@ -97,7 +99,10 @@ bool Decommit(void* addr, size_t size) {
   ::mprotect(reinterpret_cast<void*>(first), last - first, PROT_NONE);
   size_t firstIndex = (first - it->first) / page;
   for (size_t i = 0; i < (last - first) / page; ++i) {
-    if (it->second.committed[firstIndex + i]) g_committedTotal -= page;
+    if (it->second.committed[firstIndex + i]) {
+      g_committedTotal -= page;
+      --it->second.committedPages;
+    }
     it->second.committed[firstIndex + i] = false;
   }
   return true;
@@ -128,6 +133,34 @@ RegionInfo Query(const void* addr) {
   while (end < it->second.committed.size() && it->second.committed[end] == state) ++end;
   info.size = (end - index) * page;
   info.state = state ? RegionState::Committed : RegionState::Reserved;
+  return info;
+}
+
+bool IsCommitted(const void* addr, size_t size) {
+  uintptr_t a = reinterpret_cast<uintptr_t>(addr);
+  auto it = FindBlock(a);
+  if (it == Blocks().end()) return false;
+  const uintptr_t end = it->first + it->second.size;
+  if (size > end - a) return false;
+  const size_t page = PageSize();
+  size_t firstIndex = (a - it->first) / page;
+  size_t lastIndex = (a + (size ? size : 1) - 1 - it->first) / page;
+  for (size_t i = firstIndex; i <= lastIndex; ++i)
+    if (!it->second.committed[i]) return false;
+  return true;
+}
+
+void* AllocationBase(const void* addr) {
+  auto it = FindBlock(reinterpret_cast<uintptr_t>(addr));
+  return it == Blocks().end() ? nullptr : reinterpret_cast<void*>(it->first);
+}
+
+BlockInfo DescribeBlock(const void* base) {
+  BlockInfo info;
+  auto it = Blocks().find(reinterpret_cast<uintptr_t>(base));
+  if (it == Blocks().end()) return info;
+  info.reservedBytes = it->second.size;
+  info.committedBytes = it->second.committedPages * PageSize();
   return info;
 }
 

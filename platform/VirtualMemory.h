@@ -34,6 +34,20 @@ bool Release(void* base);
 // limited to the reservation that holds it.
 RegionInfo Query(const void* addr);
 
+// True when every byte of [addr, addr + size) lies on committed pages of one
+// reservation; costs one look-up, not a walk.
+bool IsCommitted(const void* addr, size_t size);
+
+// Start of the reservation that holds addr; null when none does.
+void* AllocationBase(const void* addr);
+
+// Sizes of the reservation that starts at base; zero when there is none.
+struct BlockInfo {
+  size_t reservedBytes = 0;
+  size_t committedBytes = 0;
+};
+BlockInfo DescribeBlock(const void* base);
+
 struct MemoryStatus {
   uint64_t totalPhysical = 0;
   uint64_t availablePhysical = 0;

@@ -1,21 +1,534 @@
 #include "shell/ZonewrightApp.h"
 
-#include <cstdio>
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/docview.h>
+#include <wx/filedlg.h>
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/printdlg.h>
+#include <wx/utils.h>
 
+#include <unistd.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "document/Globals.h"
 #include "document/LevelNames.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
+#include "platform/File.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
 #include "platform/UiServices.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "shell/DialogImageArchive.h"
+#include "shell/ImageObject.h"
+#include "shell/MainFrame.h"
+#include "shell/SplashWnd.h"
 
 CZonewrightApp theApp;
 
+namespace {
+
+constexpr const char* kRecentSection = "Recent File List";
+constexpr int kMaxRecentFiles = appcmd::RecentLast - appcmd::RecentFirst + 1;
+
+std::string ProductOrDefault(const std::string& product) {
+  return product.empty() ? zw::LoadString(101) : product;
+}
+
+// The application's commands, bound once on their own handler so that the
+// main frame can pass them on last.
+class AppCommandHandler : public wxEvtHandler {
+ public:
+  AppCommandHandler() {
+    BindCommand(appcmd::FileNew, [] { theApp.OnFileNew(); });
+    BindCommand(appcmd::FileOpen, [] { theApp.OnFileOpen(); });
+    BindCommand(appcmd::FilePrintSetup, [] { theApp.OnFilePrintSetup(); });
+    BindCommand(appcmd::About, [] { theApp.OnAppAbout(); });
+    BindCommand(appcmd::Website, [] { theApp.OnHelpWebsite(); });
+    BindCommand(appcmd::Email, [] { theApp.OnHelpEmail(); });
+    BindCommand(appcmd::Tutorial, [] { theApp.OnHelpTutorial(); });
+    for (int id : {appcmd::HelpIndex, appcmd::HelpUsing, appcmd::HelpContext, appcmd::Help})
+      BindCommand(id, [] { theApp.WinHelp(); });
+    BindCommand(appcmd::Exit, [] {
+      if (theApp.MainFrame) theApp.MainFrame->Close();
+    });
+    Bind(wxEVT_MENU,
+         [](wxCommandEvent& e) { theApp.OnOpenRecentFile(e.GetId() - zw::WxId(appcmd::RecentFirst)); },
+         zw::WxId(appcmd::RecentFirst), zw::WxId(appcmd::RecentLast));
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { theApp.OnUpdateRecentFileMenu(e); },
+         zw::WxId(appcmd::RecentFirst));
+    // New, Open and Print Setup wait for the end of start-up.
+    for (int id : {appcmd::FileNew, appcmd::FileOpen, appcmd::FilePrintSetup})
+      Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(theApp.Started); }, zw::WxId(id));
+  }
+
+ private:
+  template <typename F>
+  void BindCommand(int id, F f) {
+    Bind(wxEVT_MENU, [f](wxCommandEvent&) { f(); }, zw::WxId(id));
+  }
+};
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  size_t n = std::strlen(prefix);
+  if (text.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The executable's file name without its extension.
+std::string ExecutableBaseName() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string name = n > 0 ? zw::FileNameOf(std::string(buf, static_cast<size_t>(n))) : "zonewright";
+  return name.substr(0, name.rfind('.') == 0 ? name.size() : name.rfind('.'));
+}
+
+wxHtmlHelpController* g_help = nullptr;
+
+zw::FileChooser g_fileChooser;
+zw::LinkLauncher g_linkLauncher;
+
+}  // namespace
+
+// --- pure helpers -------------------------------------------------------------
+
+namespace zw {
+
+CommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLineInfo info;
+  for (const std::string& arg : args) {
+    if (arg.size() > 1 && (arg[0] == '/' || arg[0] == '-')) {
+      std::string word = arg.substr(1);
+      if (EqualNoCase(word, "Embedding")) {
+        info.Embedding = true;
+        continue;
+      }
+      if (EqualNoCase(word, "Automation")) {
+        info.Automation = true;
+        continue;
+      }
+      // Other switches (print and the like) are not served; a path that
+      // starts with '/' is a path.
+      if (arg[0] == '-') continue;
+    }
+    if (info.FileName.empty() && !arg.empty()) info.FileName = arg;
+  }
+  return info;
+}
+
+int ClampRecentFileCount(int value) { return value < 0 ? 0 : value > kMaxRecentFiles ? kMaxRecentFiles : value; }
+
+std::string EncodeUrlComponent(const std::string& text) {
+  std::string utf8(FromCp1252(text).utf8_str());
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : utf8) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string WebsiteLink(const std::string& address) {
+  if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://")) return {};
+  size_t hostStart = address.find("//") + 2;
+  if (hostStart >= address.size() || address[hostStart] == '/') return {};
+  for (unsigned char c : address)
+    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`')
+      return {};
+  return address;
+}
+
+std::string SupportMailLink(const std::string& address, const std::string& product) {
+  // One address: a local part and a domain, nothing that could add fields.
+  size_t at = address.find('@');
+  if (address.empty() || at == 0 || at == std::string::npos || at + 1 >= address.size() ||
+      address.find('@', at + 1) != std::string::npos)
+    return {};
+  for (unsigned char c : address)
+    if (c <= 0x20 || c >= 0x7F || std::strchr("?&#%,;:<>\"\\/()[]", c)) return {};
+  return "mailto:" + EncodeUrlComponent(address.substr(0, at)) + "@" +
+         EncodeUrlComponent(address.substr(at + 1)) + "?subject=" +
+         EncodeUrlComponent(product + " Support");
+}
+
+void SetFileChooser(FileChooser chooser) { g_fileChooser = std::move(chooser); }
+void SetLinkLauncher(LinkLauncher launcher) { g_linkLauncher = std::move(launcher); }
+
+bool ChooseFile(const FileChooserRequest& request, std::string* path) {
+  if (g_fileChooser) return g_fileChooser(request, path);
+  wxFileDialog dialog(theApp.MainFrame, FromCp1252(request.title), wxEmptyString,
+                      FromCp1252(request.initialName), FromCp1252(request.filter),
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  *path = ToCp1252(dialog.GetPath());
+  if (!request.defaultExtension.empty() && FileNameOf(*path).find('.') == std::string::npos &&
+      !File::Exists(*path))
+    *path += "." + request.defaultExtension;
+  return true;
+}
+
+bool LaunchLink(const std::string& url) {
+  if (g_linkLauncher) return g_linkLauncher(url);
+  return wxLaunchDefaultBrowser(wxString::FromUTF8(url.c_str()));
+}
+
+}  // namespace zw
+
+// --- the object ----------------------------------------------------------------
+
 CZonewrightApp::CZonewrightApp() = default;
+CZonewrightApp::~CZonewrightApp() = default;
+CZonewrightApp::CZonewrightApp(CZonewrightApp&&) noexcept = default;
+CZonewrightApp& CZonewrightApp::operator=(CZonewrightApp&&) noexcept = default;
 
 void CZonewrightApp::InitFolders() {
   AppDir = zw::ProgramFolder();
   UserDir = zw::UserFolder();
   ProductName = zw::LoadString(101);
 }
+
+wxEvtHandler& CZonewrightApp::Commands() {
+  if (!commands_) commands_ = std::make_unique<AppCommandHandler>();
+  return *commands_;
+}
+
+bool CZonewrightApp::InitInstance(const std::vector<std::string>& args) {
+  Started = false;
+  NoDocument = true;
+  OpenPath.clear();
+  OdbcEnv = nullptr;
+  Section = zw::LoadString(247);
+
+  AppDir = zw::ProgramFolder();
+  UserDir = zw::UserFolder();
+  HelpFilePath = AppDir + "Help/" + ExecutableBaseName() + ".htb";
+
+  // The settings live in wxConfig under Halvorn/Zonewright already; the
+  // recent-file list takes its size from MRUFiles at once.
+  ResizeRecentFiles(zw::ClampRecentFileCount(zw::GetSetting("MRUFiles", 4)));
+
+  ShowSplash();
+
+  // The main window, still hidden.
+  if (!MainFrame) {
+    MainFrame = new CMainFrame();
+    MainFrame->SetAppHandler(&Commands());
+    if (wxTheApp) wxTheApp->SetTopWindow(MainFrame);
+  }
+  if (MainFrame->FileMenu()) AttachRecentFileMenu(MainFrame->FileMenu());
+
+  zw::CommandLineInfo cmd = zw::ParseCommandLine(args);
+  if (cmd.Embedding || cmd.Automation) {
+    Hidden = true;
+    HideSplash();
+    return true;
+  }
+
+  HideSplash();
+  ProductName = zw::LoadString(101);
+  VersionText = zw::LoadString(102);
+  ProductWord = zw::LoadString(103);
+
+  MainFrame->Show();
+  MainFrame->Update();
+
+  g_LevelNames.Reset();
+
+  if (!CheckCartographyTable()) return false;
+
+  if (!cmd.FileName.empty()) OpenPath = cmd.FileName;
+  if (OpenPath.empty()) {
+    NewDocument = false;
+    DocPath.clear();
+    if (!CreateDocument()) return false;
+  }
+
+  SymbolDrawOrder = zw::GetSetting("SymbolDrawOrder", 1234);
+  AutoPointGeoAlign = zw::GetSetting("AutoPointGeoAlign", 1);
+  AutoAccountAlign = zw::GetSetting("AutoAccountAlign", 1);
+
+  Started = true;
+  MainFrame->SetStarted(true);
+  WizardRunning = false;
+  AskHierarchySetup = true;
+  AlignmentLayer = -1;
+  LevelCount[3] = LevelCount[4] = LevelCount[5] = -1;
+
+  if (!OpenPath.empty()) {
+    OnFileOpen();
+  } else if (zw::GetSetting("WizardStart", 1) != 0) {
+    RunStartupWizard();
+    LevelCount[3] = LevelCount[4] = LevelCount[5] = -1;
+  }
+  return true;
+}
+
+int CZonewrightApp::ExitInstance() {
+  zw::FlushSettings();
+  delete g_help;
+  g_help = nullptr;
+  recentMenu_ = nullptr;
+  recentFiles_.reset();
+  MainFrame = nullptr;
+  return 0;
+}
+
+bool CZonewrightApp::CheckCartographyTable() {
+  zw::File file;
+  uint8_t bytes[4];
+  bool ok = file.Open(AppDir + "mapcart.tbl", zw::File::kRead) && file.Read(bytes, 4) == 4 &&
+            (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+             uint32_t(bytes[3]) << 24) == 1;
+  if (!ok) ShowError(10023);
+  return ok;
+}
+
+// --- documents -----------------------------------------------------------------
+
+bool CZonewrightApp::CloseCurrentDocument() {
+  if (!g_pDoc) return true;
+  if (!g_pDoc->SaveModified()) return false;
+  g_pDoc->CloseDocument();
+  return g_pDoc == nullptr;
+}
+
+bool CZonewrightApp::CreateDocument() {
+  auto* doc = new CZonewrightDoc();
+  auto* view = new CZonewrightView();
+  view->SetDocument(doc);
+  if (MainFrame) MainFrame->AttachView(view);
+  ViewOpenRequest request;
+  request.started = Started;
+  request.newDocument = NewDocument;
+  request.openPath = DocPath;
+  request.wizardRunning = WizardRunning;
+  view->OnInitialUpdate(request);
+  return true;
+}
+
+void CZonewrightApp::OnFileNew() {
+  if (!Started) return;
+  NewDocument = true;
+  if (CloseCurrentDocument()) {
+    DocPath.clear();
+    CreateDocument();
+  }
+  AskHierarchySetup = true;
+}
+
+void CZonewrightApp::OnFileOpen() {
+  if (!Started) return;
+  NewDocument = false;
+  if (!OpenPath.empty() || PromptOpenPath()) {
+    if (CloseCurrentDocument()) {
+      DocPath = OpenPath;
+      CreateDocument();
+    }
+  }
+  OpenPath.clear();
+}
+
+bool CZonewrightApp::PromptOpenPath() {
+  zw::FileChooserRequest request;
+  char filter[512];
+  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr|Zonewright v1.1 Files (*.zws)|*.zws",
+                ProductOrDefault(ProductName).c_str());
+  request.title = "Open";
+  request.initialName = "*.atr";
+  request.defaultExtension = "atr";
+  request.filter = filter;
+  std::string path;
+  if (!zw::ChooseFile(request, &path) || path.empty()) return false;
+  OpenPath = path;
+  return true;
+}
+
+// --- recent files -----------------------------------------------------------------
+
+void CZonewrightApp::ResizeRecentFiles(int size) {
+  size = zw::ClampRecentFileCount(size);
+  if (recentFiles_ && recentMenu_) {
+    // Take the old entries off the menu before the list goes.
+    recentFiles_->RemoveMenu(recentMenu_);
+    for (int k = size; k < static_cast<int>(recentFiles_->GetMaxFiles()); ++k)
+      if (recentMenu_->FindItem(zw::WxId(appcmd::RecentFirst + k))) recentMenu_->Destroy(zw::WxId(appcmd::RecentFirst + k));
+    for (int k = 0; k < static_cast<int>(recentFiles_->GetCount()); ++k)
+      if (recentMenu_->FindItem(zw::WxId(appcmd::RecentFirst + k))) recentMenu_->Destroy(zw::WxId(appcmd::RecentFirst + k));
+  }
+  recentFiles_.reset();
+  if (size == 0) return;
+  recentFiles_ = std::make_unique<wxFileHistory>(size, zw::WxId(appcmd::RecentFirst));
+  // Stored newest first as File1, File2, ...; AddFileToHistory puts each in front.
+  std::vector<wxString> paths;
+  wxConfigBase& config = zw::SettingsStore();
+  for (int k = 1; k <= size; ++k) {
+    wxString value;
+    if (!config.Read(wxString::Format("/%s/File%d", kRecentSection, k), &value) || value.empty())
+      break;
+    paths.push_back(value);
+  }
+  for (auto it = paths.rbegin(); it != paths.rend(); ++it) recentFiles_->AddFileToHistory(*it);
+  if (recentMenu_) {
+    recentFiles_->UseMenu(recentMenu_);
+    recentFiles_->AddFilesToMenu(recentMenu_);
+  }
+}
+
+void CZonewrightApp::AttachRecentFileMenu(wxMenu* menu) {
+  if (recentFiles_ && recentMenu_) recentFiles_->RemoveMenu(recentMenu_);
+  recentMenu_ = menu;
+  if (recentFiles_ && menu) {
+    recentFiles_->UseMenu(menu);
+    recentFiles_->AddFilesToMenu(menu);
+  }
+}
+
+void CZonewrightApp::AddToRecentFiles(const std::string& path) {
+  if (!recentFiles_ || path.empty()) return;
+  recentFiles_->AddFileToHistory(zw::FromCp1252(path));
+  wxConfigBase& config = zw::SettingsStore();
+  config.DeleteGroup(wxString("/") + kRecentSection);
+  for (size_t k = 0; k < recentFiles_->GetCount(); ++k)
+    config.Write(wxString::Format("/%s/File%d", kRecentSection, static_cast<int>(k + 1)),
+                 recentFiles_->GetHistoryFile(k));
+  config.Flush();
+}
+
+void CZonewrightApp::OnOpenRecentFile(int index) {
+  if (!Started || !recentFiles_ || index < 0 || index >= static_cast<int>(recentFiles_->GetCount()))
+    return;
+  OpenPath = zw::ToCp1252(recentFiles_->GetHistoryFile(index));
+  OnFileOpen();
+}
+
+void CZonewrightApp::OnUpdateRecentFileMenu(wxUpdateUIEvent& event) {
+  int wanted = zw::ClampRecentFileCount(zw::GetSetting("MRUFiles", 4));
+  int current = recentFiles_ ? static_cast<int>(recentFiles_->GetMaxFiles()) : 0;
+  if (wanted != current) ResizeRecentFiles(wanted);
+  bool any = recentFiles_ && recentFiles_->GetCount() > 0;
+  event.Enable(Started && any);
+}
+
+// --- other commands ------------------------------------------------------------------
+
+void CZonewrightApp::OnFilePrintSetup() {
+  if (!Started) return;
+  wxPageSetupDialog dialog(MainFrame);
+  dialog.ShowModal();
+}
+
+void CZonewrightApp::OnAppAbout() {}
+
+void CZonewrightApp::OnHelpWebsite() {
+  zw::WaitCursor wait;
+  std::string link = zw::WebsiteLink(zw::GetProfileString(Section, "WebAddress", zw::kDefaultWebAddress));
+  if (!link.empty()) zw::LaunchLink(link);
+}
+
+void CZonewrightApp::OnHelpEmail() {
+  zw::WaitCursor wait;
+  std::string link = zw::SupportMailLink(
+      zw::GetProfileString(Section, "SupportAddress", zw::kDefaultSupportAddress),
+      ProductOrDefault(ProductName));
+  if (!link.empty()) zw::LaunchLink(link);
+}
+
+void CZonewrightApp::OnHelpTutorial() { ShowHelpBook(AppDir + "Tutorial/Tutorial.htb"); }
+
+void CZonewrightApp::WinHelp() { ShowHelpBook(HelpFilePath); }
+
+void CZonewrightApp::ShowHelpBook(const std::string& path) {
+  // A book that is not installed opens nothing.
+  if (!zw::File::Exists(path)) return;
+  if (!g_help) g_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, MainFrame);
+  if (g_help->AddBook(wxFileName(zw::FromCp1252(path)))) g_help->DisplayContents();
+}
+
+void CZonewrightApp::ShowSplash() {
+  if (SplashSeconds < 0 || g_pSplashWnd) return;
+  auto* splash = new CSplashWnd();
+  splash->Show();
+  splash->Update();
+  // Only the splash window exists yet; letting it paint is all the waiting does.
+  auto start = std::chrono::steady_clock::now();
+  do {
+    if (wxTheApp) wxTheApp->Yield(true);
+    if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(SplashSeconds)) break;
+    wxMilliSleep(20);
+  } while (true);
+}
+
+void CZonewrightApp::HideSplash() {
+  if (!g_pSplashWnd) return;
+  g_pSplashWnd->Hide();
+  g_pSplashWnd->Destroy();
+  g_pSplashWnd = nullptr;
+}
+
+// --- services -------------------------------------------------------------------------
+
+bool CZonewrightApp::LoadDialogImage(const std::string& name) {
+  zw::MappedFile archive;
+  if (!archive.Open(AppDir + zw::kDialogImageFile) || !archive.Data()) return false;
+  zw::DialogImageSpan span;
+  if (!zw::FindDialogImage(archive.Data(), static_cast<size_t>(archive.Size()), name, &span))
+    return false;
+  if (!g_imageObject.LoadFromMemory(span.data, span.size)) return false;
+  g_pDialogImage = g_imageObject.GetObjectDataPtr();
+  return true;
+}
+
+bool CZonewrightApp::OpenLocatingFile(zw::File& file, const std::string& path, unsigned flags) {
+  if (file.Open(path, flags)) return true;
+  std::string name = zw::FileNameOf(path);
+  std::string docFolder = DocPath.rfind('/') == std::string::npos ? std::string()
+                                                                   : zw::FolderOf(DocPath);
+  if (!docFolder.empty() && file.Open(docFolder + name, flags)) return true;
+  if (file.Open(AppDir + name, flags)) return true;
+
+  char text[1200];
+  std::snprintf(text, sizeof text, zw::LoadString(333).c_str(), name.c_str());
+  zw::Ui().MessageBox(text, ProductOrDefault(ProductName), zw::MsgButtons::Ok,
+                      zw::MsgIcon::Exclamation);
+  zw::FileChooserRequest request;
+  request.title = zw::LoadString(332);
+  request.initialName = name;
+  request.filter = "*";
+  std::string chosen;
+  if (!zw::ChooseFile(request, &chosen)) return false;
+  if (!EqualNoCase(zw::FileNameOf(chosen), name)) {
+    ShowError(10065);
+    return false;
+  }
+  return file.Open(chosen, flags);
+}
+
+// --- messages ---------------------------------------------------------------------------
 
 std::string CZonewrightApp::FormatError(unsigned id) const {
   return ReplaceMessageTokens(zw::LoadString(id));
@@ -27,7 +540,7 @@ std::string CZonewrightApp::ReplaceMessageTokens(const std::string& text) const 
   std::string out;
   size_t pos = 0;
   bool productDone = false;
-  std::string product = ProductName.empty() ? zw::LoadString(101) : ProductName;
+  std::string product = ProductOrDefault(ProductName);
   while (pos < text.size()) {
     if (text.compare(pos, 3, "-3-") == 0 || text.compare(pos, 3, "-4-") == 0 ||
         text.compare(pos, 3, "-5-") == 0) {
@@ -46,14 +559,13 @@ std::string CZonewrightApp::ReplaceMessageTokens(const std::string& text) const 
 
 void CZonewrightApp::ShowError(unsigned id) {
   std::string format = zw::LoadString(210);
-  std::string product = ProductName.empty() ? zw::LoadString(101) : ProductName;
+  std::string product = ProductOrDefault(ProductName);
   char caption[512];
   std::snprintf(caption, sizeof caption, format.c_str(), product.c_str(), static_cast<int>(id));
   zw::Ui().MessageBox(FormatError(id), caption, zw::MsgButtons::Ok, zw::MsgIcon::Exclamation);
 }
 
 void ShowOutOfMemory() {
-  zw::Ui().MessageBox(zw::LoadString(10080), theApp.ProductName.empty() ? zw::LoadString(101)
-                                                                        : theApp.ProductName,
+  zw::Ui().MessageBox(zw::LoadString(10080), ProductOrDefault(theApp.ProductName),
                       zw::MsgButtons::Ok, zw::MsgIcon::Error);
 }

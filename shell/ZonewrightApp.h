@@ -1,14 +1,60 @@
 // The application object: settings read at start-up, the program folder,
-// product texts, the document path and the start-up state. One global
-// instance, `theApp`, lives for the whole run.
+// product texts, the document path and the start-up state, the commands that
+// need no document, the dialog picture loader and the side-file finder. One
+// global instance, `theApp`, lives for the whole run.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+class wxEvtHandler;
+class wxFileHistory;
+class wxMenu;
+class wxUpdateUIEvent;
+class CMainFrame;
+class CSplashWnd;
+
+namespace zw {
+class File;
+}
+
+// Command ids the application object handles.
+namespace appcmd {
+inline constexpr int FileNew = 57600;
+inline constexpr int FileOpen = 57601;
+inline constexpr int FilePrintSetup = 57606;
+inline constexpr int RecentFirst = 57616;
+inline constexpr int RecentLast = 57631;
+inline constexpr int About = 57664;
+inline constexpr int Exit = 57665;
+inline constexpr int HelpIndex = 57667;
+inline constexpr int HelpUsing = 57669;
+inline constexpr int HelpContext = 57670;
+inline constexpr int Help = 57671;
+inline constexpr int License = 32803;
+inline constexpr int Website = 32804;
+inline constexpr int Email = 32806;
+inline constexpr int Tutorial = 32884;
+}  // namespace appcmd
 
 class CZonewrightApp {
  public:
   CZonewrightApp();
+  ~CZonewrightApp();
+  CZonewrightApp(CZonewrightApp&&) noexcept;
+  CZonewrightApp& operator=(CZonewrightApp&&) noexcept;
+
+  // --- start-up and exit ----------------------------------------------------
+  // The start-up sequence over the command line (without the program name);
+  // false ends the program.
+  bool InitInstance(const std::vector<std::string>& args);
+  int ExitInstance();
+  // True once an /Embedding or /Automation start has finished: there is no
+  // automation server here, so the program ends instead of waiting unseen.
+  bool ExitAfterStartup() const { return Hidden; }
 
   // Shows message `id` from the string table with the level names and the
   // product name put in place of its tokens; caption "%s Error #%d".
@@ -23,21 +69,131 @@ class CZonewrightApp {
   // Re-reads the program folder and product texts (tests change them).
   void InitFolders();
 
+  // --- services -------------------------------------------------------------
+  // Loads the named picture of "dlgimage.bin" into g_imageObject and points
+  // g_pDialogImage at it; false when there is no such picture.
+  bool LoadDialogImage(const std::string& name);
+  // Opens a side file, looking for it beside the document, then in the
+  // program folder, and finally asking the user.
+  bool OpenLocatingFile(zw::File& file, const std::string& path, unsigned flags);
+  // Adds a path to the recent-file list and stores the list at once.
+  void AddToRecentFiles(const std::string& path);
+  // The start-up wizard.
+  void RunStartupWizard();
+  // "mapcart.tbl" in the program folder starts with the u32 1; otherwise
+  // message 10023 has been shown and false is returned.
+  bool CheckCartographyTable();
+
+  // --- commands ---------------------------------------------------------------
+  // The handler the main frame's routing passes commands to last.
+  wxEvtHandler& Commands();
+  void OnFileNew();
+  void OnFileOpen();
+  void OnOpenRecentFile(int index);  // 0 = the newest entry
+  void OnUpdateRecentFileMenu(wxUpdateUIEvent& event);
+  void OnFilePrintSetup();
+  void OnAppAbout();
+  void OnHelpWebsite();
+  void OnHelpEmail();
+  void OnHelpTutorial();
+  void WinHelp();
+  // The open-file dialog: OK stores the path in OpenPath.
+  bool PromptOpenPath();
+
+  // The recent-file list (null when MRUFiles is 0) and the menu it fills.
+  wxFileHistory* RecentFiles() const { return recentFiles_.get(); }
+  void AttachRecentFileMenu(wxMenu* menu);
+  // Recreates the list at `size` entries from the settings.
+  void ResizeRecentFiles(int size);
+
+  // --- state --------------------------------------------------------------------
   std::string AppDir;          // program folder, ends with '/'
   std::string UserDir;         // writable user folder, ends with '/'
+  std::string HelpFilePath;    // the help book
   std::string Section = "Corvane Edition";
   std::string ProductName;     // string 101
+  std::string VersionText;     // string 102
+  std::string ProductWord;     // string 103
   std::string DocPath;         // path of the open document; empty when untitled
+  std::string OpenPath;        // the path the next File Open opens without asking
   int32_t AlignmentLayer = -1; // layer chosen for the next document (wizard)
+  int32_t LevelCount[6] = {-1, -1, -1, -1, -1, -1};
   int32_t SymbolDrawOrder = 1234;
   int32_t AutoPointGeoAlign = 1;
   int32_t AutoAccountAlign = 1;
+  bool Started = false;
+  bool NewDocument = false;
   bool NoDocument = true;
+  bool WizardRunning = false;
+  bool AskHierarchySetup = true;
   bool Hidden = false;         // started with /Embedding or /Automation
   void* OdbcEnv = nullptr;     // the one ODBC environment handle
+  // Seconds the splash window stays before the main window shows; below 0
+  // the splash is not shown at all (tests).
+  int SplashSeconds = 5;
+  CMainFrame* MainFrame = nullptr;
+
+ private:
+  // Closes the open document after the save prompt; false when the user
+  // cancelled and the document stays.
+  bool CloseCurrentDocument();
+  // Creates the one document and its view; the view then loads DocPath or
+  // sets up a new hierarchy.
+  bool CreateDocument();
+  void ShowSplash();
+  void HideSplash();
+  void ShowHelpBook(const std::string& path);
+
+  std::unique_ptr<wxFileHistory> recentFiles_;
+  wxMenu* recentMenu_ = nullptr;
+  std::unique_ptr<wxEvtHandler> commands_;
 };
 
 extern CZonewrightApp theApp;
 
 // The standard message of a refused reservation or commitment: the load stops.
 void ShowOutOfMemory();
+
+namespace zw {
+
+// What the command line asks for.
+struct CommandLineInfo {
+  std::string FileName;  // Windows-1252
+  bool Embedding = false;
+  bool Automation = false;
+};
+// Arguments without the program name. "/Embedding" and "/Automation" (any
+// letter case; '-' in place of the slash too) are the switches; other
+// arguments starting with '-' are ignored; the first other one is the file.
+CommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
+
+// MRUFiles bounded to the list's command ids: 0 to 16.
+int ClampRecentFileCount(int value);
+
+// The links the Help commands open: only http, https and mailto. Empty when
+// the setting does not give such a link.
+std::string WebsiteLink(const std::string& address);
+std::string SupportMailLink(const std::string& address, const std::string& product);
+// Percent-encodes Windows-1252 text as UTF-8 for a URL component.
+std::string EncodeUrlComponent(const std::string& text);
+
+// Seams for tests: the file chooser and the link launcher.
+struct FileChooserRequest {
+  std::string title;
+  std::string initialName;
+  std::string defaultExtension;
+  std::string filter;  // wx wildcard text
+};
+using FileChooser = std::function<bool(const FileChooserRequest&, std::string* path)>;
+using LinkLauncher = std::function<bool(const std::string& url)>;
+// Null restores the real dialog / the desktop's browser.
+void SetFileChooser(FileChooser chooser);
+void SetLinkLauncher(LinkLauncher launcher);
+bool ChooseFile(const FileChooserRequest& request, std::string* path);
+bool LaunchLink(const std::string& url);
+
+// Default values of the settings that have one of their own.
+inline constexpr const char* kDefaultWebAddress = "https://www.halvorn.example/zonewright/";
+inline constexpr const char* kDefaultSupportAddress = "support@halvorn.example";
+
+}  // namespace zw

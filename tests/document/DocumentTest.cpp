@@ -321,16 +321,19 @@ TEST_F(DocumentEnd, ATitledDocumentIsRememberedForTheWizard) {
   EXPECT_EQ(PreviousSession(), WorkDir() + "East Coast.atr");
 }
 
-TEST_F(DocumentEnd, ALegacyDocumentLosesItsJournalAndIsNotRemembered) {
+TEST_F(DocumentEnd, ALegacyDocumentLosesTheJournalItHeldAndIsNotRemembered) {
   struct Case {
     const char* folder;
     const char* file;
-    const char* journal;      // deleted
-    const char* otherJournal; // kept
+    const char* journal;       // the legacy document's own journal
+    const char* otherJournal;  // never touched
+    bool held;                 // the document had that journal open
   };
   const Case cases[] = {
-      {"plain/", "East.zws", "East.aln", "East.atr.aln"},
-      {"dotted.folder/", "East.v2.ZWS", "East.aln", "East.v2.aln"},
+      {"plain/", "East.zws", "East.aln", "East.atr.aln", true},
+      {"dotted.folder/", "East.v2.ZWS", "East.aln", "East.v2.aln", true},
+      // The user refused to replace an existing journal: it stays.
+      {"refused/", "East.zws", "East.aln", "East.atr.aln", false},
   };
   for (const Case& c : cases) {
     const std::string folder = WorkDir() + c.folder;
@@ -338,8 +341,14 @@ TEST_F(DocumentEnd, ALegacyDocumentLosesItsJournalAndIsNotRemembered) {
     Touch(folder + c.journal);
     Touch(folder + c.otherJournal);
     theApp.DocPath = folder + c.file;
-    { CZonewrightDoc doc; }
-    EXPECT_FALSE(File::Exists(folder + c.journal)) << c.file;
+    {
+      CZonewrightDoc doc;
+      if (c.held) {
+        doc.JournalFile = std::make_unique<File>();
+        ASSERT_TRUE(doc.JournalFile->Open(folder + c.journal, File::kReadWrite));
+      }
+    }
+    EXPECT_EQ(File::Exists(folder + c.journal), !c.held) << c.folder << c.file;
     EXPECT_TRUE(File::Exists(folder + c.otherJournal)) << c.file;
     EXPECT_EQ(PreviousSession(), "/before.atr") << c.file;
   }

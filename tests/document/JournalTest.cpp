@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -553,6 +554,40 @@ TEST_F(Journal, EmptyOrNewerJournalsReplayNothing) {
   EXPECT_EQ(ui.Messages()[0].text, theApp.FormatError(10069));
   EXPECT_EQ(doc->Units[Unit("C1")].LastJournalPos, 0u);
   EXPECT_EQ(view->Replaying, 0);
+}
+
+// A box that never returns: the replay must put its flags back anyway.
+class ThrowingUi : public zw::ScriptedUi {
+ public:
+  int MessageBox(const std::string&, const std::string&, zw::MsgButtons, zw::MsgIcon) override {
+    throw std::runtime_error("no answer");
+  }
+};
+
+TEST_F(Journal, ReplayingFlagsAreRestoredWhenTheReplayIsLeftByAnException) {
+  LoadFresh();
+  JournalHeader header{};
+  ASSERT_TRUE(doc->ReadJournalHeader(header));
+  header.Version = 170;
+  ASSERT_TRUE(doc->WriteJournalHeader(header));
+  const JournalRecord r = MakeJournalRecord(0, "C1", 2, 3, kToday, 3, 1001);
+  const uint32_t marker = 161;
+  doc->JournalFile->Seek(doc->JournalFile->Length());
+  doc->JournalFile->Write(&marker, 4);
+  doc->JournalFile->Write(&r, sizeof r);
+  ThrowingUi throwing;
+  zw::SetUi(&throwing);
+  doc->RecordDate = kToday - 86400;
+  EXPECT_THROW(doc->ReplayJournal(), std::runtime_error);
+  zw::SetUi(&ui);
+  EXPECT_EQ(view->Replaying, 0);
+  EXPECT_FALSE(doc->Journal.Replaying);
+  EXPECT_EQ(doc->RecordDate, doc->AlignmentDate);
+  EXPECT_EQ(throwing.WaitDepth(), 0);
+  // Appends work again afterwards.
+  const uint64_t length = JournalLength();
+  doc->AppendJournalRecord(0, Unit("C1"), JOURNAL_UNIT);
+  EXPECT_EQ(JournalLength(), length + 52);
 }
 
 }  // namespace

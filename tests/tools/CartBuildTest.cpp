@@ -221,6 +221,21 @@ TEST_F(CartBuildTest, ZipPointsFindTheirStates) {
   }
 }
 
+TEST_F(CartBuildTest, ExcludedStatesLeaveOutTheirCountiesAndZips) {
+  options.excludeStates = {2};
+  const Result r = BuildCartography(options);
+  ASSERT_TRUE(r.ok) << r.error;
+  auto codes = [&](const char* name) {
+    std::vector<std::string> out;
+    for (const auto& u : Layer(name).units) out.push_back(u.record.Code);
+    return out;
+  };
+  EXPECT_EQ(codes("States"), std::vector<std::string>({"01"}));
+  EXPECT_EQ(codes("Counties"), std::vector<std::string>({"01001", "01003"}));
+  // The ZIPs inside Beta and on its island go with it; the one nearest Alpha stays.
+  EXPECT_EQ(codes("ZIP Codes"), std::vector<std::string>({"10001", "10002"}));
+}
+
 TEST_F(CartBuildTest, UnitAcrossTheAntimeridianStaysInOnePiece) {
   WriteText(WorkDir() + "alaska.geojson",
             Collection({Feature("02", "Alaska", R"({"type":"MultiPolygon","coordinates":[[)" +

@@ -191,15 +191,24 @@ uint32_t BoundsClass(const std::vector<Ring>& parts) {
   return static_cast<uint32_t>(SizeClassForExtent(extent));
 }
 
+bool Excluded(const Options& options, int stateCode) {
+  return std::find(options.excludeStates.begin(), options.excludeStates.end(), stateCode) !=
+         options.excludeStates.end();
+}
+
 bool WritePolygonLayer(const std::string& path, const LayerRecord& header,
-                       const std::vector<PolygonUnit>& units, LayerSummary& summary,
-                       std::string& error) {
+                       const std::vector<PolygonUnit>& units, const Options& options,
+                       LayerSummary& summary, std::string& error) {
   cart::LayerFileWriter writer;
   if (!writer.Open(path, header)) {
     error = "cannot write " + path;
     return false;
   }
   for (const PolygonUnit& u : units) {
+    if (Excluded(options, u.stateCode)) {
+      ++summary.skipped;
+      continue;
+    }
     cart::UnitSpec spec;
     spec.code = u.code;
     spec.name = u.name;
@@ -290,7 +299,7 @@ Result BuildCartography(const Options& options) {
     LayerRecord header = cart::MakeLayerHeader(kStatesLayerName, "State", SHAPE_POLYGON, CodeWidth(2));
     header.LineColour = 0x404040;
     header.PenWidth = 2;
-    if (!WritePolygonLayer(layerPath(kStatesLayerName), header, states, summary, result.error))
+    if (!WritePolygonLayer(layerPath(kStatesLayerName), header, states, options, summary, result.error))
       return result;
     table.emplace_back(kStatesLayerCode, kStatesLayerName);
     result.layers.push_back(summary);
@@ -307,7 +316,7 @@ Result BuildCartography(const Options& options) {
         LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT | CodeWidth(5));
     header.LineColour = 0x808080;
     header.PenWidth = 1;
-    if (!WritePolygonLayer(layerPath(kCountiesLayerName), header, counties, summary, result.error))
+    if (!WritePolygonLayer(layerPath(kCountiesLayerName), header, counties, options, summary, result.error))
       return result;
     table.emplace_back(kCountiesLayerCode, kCountiesLayerName);
     result.layers.push_back(summary);
@@ -343,6 +352,10 @@ Result BuildCartography(const Options& options) {
       spec.code = z.code;
       spec.geometry.ShapeType = SHAPE_POINT;
       spec.geometry.StateCode = StateOfPoint(states, z.longitude, z.latitude);
+      if (Excluded(options, spec.geometry.StateCode)) {
+        ++summary.skipped;
+        continue;
+      }
       const MapPointF p{static_cast<float>(z.longitude), static_cast<float>(z.latitude)};
       spec.geometry.LabelX = p.x;
       spec.geometry.LabelY = p.y;

@@ -32,6 +32,9 @@ struct Options {
   std::string outDir;         // receives mapcart.tbl and Maps/
   std::string idField = "id";
   std::string nameField = "name";
+  // State numbers whose units are left out (with the ZIPs inside them): the
+  // default map keeps the states, DC and the Caribbean, not the Pacific islands.
+  std::vector<int> excludeStates;
 };
 
 struct LayerSummary {

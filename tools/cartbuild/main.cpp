@@ -1,5 +1,6 @@
 // zw_cartbuild: writes the program's cartography from public boundary files.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,7 @@ void Usage() {
                "usage: zw_cartbuild [--states FILE [--states-layer NAME]]\n"
                "                    [--counties FILE [--counties-layer NAME]]\n"
                "                    [--zips FILE] [--id-field NAME] [--name-field NAME]\n"
-               "                    --out DIR\n"
+               "                    [--exclude-states N,N,...] --out DIR\n"
                "Writes DIR/mapcart.tbl and DIR/Maps/*.zwc.\n");
 }
 
@@ -30,7 +31,12 @@ int main(int argc, char** argv) {
       {"--zips", &options.zipsPath},         {"--out", &options.outDir},
       {"--id-field", &options.idField},      {"--name-field", &options.nameField},
   };
+  std::string exclude;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--exclude-states") == 0 && i + 1 < argc) {
+      exclude = argv[++i];
+      continue;
+    }
     const Flag* match = nullptr;
     for (const Flag& f : flags)
       if (std::strcmp(argv[i], f.name) == 0) match = &f;
@@ -39,6 +45,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     *match->value = argv[++i];
+  }
+  for (size_t pos = 0; pos < exclude.size();) {
+    size_t comma = exclude.find(',', pos);
+    if (comma == std::string::npos) comma = exclude.size();
+    options.excludeStates.push_back(std::atoi(exclude.substr(pos, comma - pos).c_str()));
+    pos = comma + 1;
   }
   if (options.outDir.empty()) {
     Usage();

@@ -1,0 +1,140 @@
+// Mouse messages of the map view: pointer state, the per-tool dispatch and
+// the rubber band of polylines. Bands are inverted into the front buffer the
+// paint handler shows (pixel by pixel, so drawing twice restores it), never
+// drawn on the window.
+#include "mapview/MouseInput.h"
+
+#include <wx/dcmemory.h>
+#include <wx/rawbmp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "document/Globals.h"
+#include "document/VirtualArrays.h"
+#include "mapview/ZonewrightView.h"
+
+PointL g_ptDevice{}, g_ptLogical{}, g_ptPress{}, g_ptDrag{}, g_ptLastMove{-100000, -100000}, g_ptLastVertex{};
+int g_mouseKeys = 0;
+
+namespace {
+
+int KeysOf(const wxMouseEvent& e) {
+  return (e.ControlDown() ? wxMOD_CONTROL : 0) | (e.ShiftDown() ? wxMOD_SHIFT : 0);
+}
+
+void SetPointer(CZonewrightView& view, wxPoint device) {
+  g_ptDevice = {device.x, device.y};
+  view.PrepareMapDC(nullptr);
+  g_ptLogical = view.DcMap.ToLogical(g_ptDevice);
+}
+
+// Inverts the pixels of a line in the bitmap, the end pixel excluded as a
+// line drawn to a point leaves it.
+void InvertLine(wxBitmap& bitmap, PointL a, PointL b) {
+  if (!bitmap.IsOk()) return;
+  wxNativePixelData data(bitmap);
+  if (!data) return;
+  const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
+  wxNativePixelData::Iterator p(data);
+  int x = a.x, y = a.y;
+  const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+  const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  int err = dx + dy;
+  for (int steps = 0; (x != b.x || y != b.y) && steps < 100000; ++steps) {
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+      p.MoveTo(data, x, y);
+      p.Red() = static_cast<unsigned char>(~p.Red());
+      p.Green() = static_cast<unsigned char>(~p.Green());
+      p.Blue() = static_cast<unsigned char>(~p.Blue());
+    }
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+}
+
+}  // namespace
+
+void CZonewrightView::BindMouseEvents() {
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown(e.GetPosition(), KeysOf(e)); e.Skip(); });
+  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(e.GetPosition(), KeysOf(e)); e.Skip(); });
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(e.GetPosition(), KeysOf(e)); e.Skip(); });
+  // The second press of a double-click reaches no tool.
+  Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+    if (MapReady && !Drawing) SetPointer(*this, e.GetPosition());
+    e.Skip();
+  });
+}
+
+void CZonewrightView::OnLButtonDown(wxPoint device, int keys) {
+  if (!MapReady || Drawing) return;
+  g_mouseKeys = keys;
+  SetPointer(*this, device);
+  g_ptPress = g_ptDrag = g_ptLogical;
+  DispatchTool(nullptr, 513);
+  Flags |= VF_BUTTON_DOWN;
+}
+
+void CZonewrightView::OnMouseMove(wxPoint device, int keys) {
+  if (!MapReady || Drawing || WheelScrolling) return;
+  if (device.x == g_ptLastMove.x && device.y == g_ptLastMove.y) return;
+  g_mouseKeys = keys;
+  SetPointer(*this, device);
+  DispatchTool(nullptr, 512);
+  Flags |= VF_POINTER_MOVED;
+  g_ptLastMove = g_ptDevice;
+}
+
+void CZonewrightView::OnLButtonUp(wxPoint device, int keys) {
+  if (!MapReady || Drawing) return;
+  g_mouseKeys = keys;
+  SetPointer(*this, device);
+  DispatchTool(nullptr, 514);
+  Flags &= ~VF_BUTTON_DOWN;
+}
+
+void CZonewrightView::DispatchTool(wxDC* dc, int message) {
+  PrepareMapDC(dc);
+  switch (CurrentTool) {
+    case TOOL_ALIGNMENT: ToolAlignment(dc, message); break;
+    default: break;  // the other tools' routines hook in here as they come
+  }
+}
+
+void CZonewrightView::DrawRubberSegment(wxDC*, int32_t i) {
+  if (i < 1 || static_cast<size_t>(i) >= PolyPoints.size()) return;
+  PrepareMapDC(nullptr);
+  const PointL a = DcMap.ToDevice(PolyPoints[static_cast<size_t>(i - 1)]);
+  const PointL b = DcMap.ToDevice(PolyPoints[static_cast<size_t>(i)]);
+  InvertLine(FrontBuffer, a, b);
+  if (GetHandle())
+    RefreshRect(wxRect(wxPoint(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1),
+                       wxPoint(std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1)),
+                false);
+}
+
+void CZonewrightView::CancelTracking() {
+  if ((Flags & VF_TRACKING_POLYLINE) && PolyCount > 0) {
+    DrawRubberSegment(nullptr, PolyCount);
+    for (int32_t i = PolyCount - 1; i >= 1; --i) DrawRubberSegment(nullptr, i);
+  }
+  LassoPoints.clear();
+  PolyCount = 0;
+  Flags &= ~VF_TRACKING_POLYLINE;
+}
+
+int32_t CZonewrightView::DistanceToSegment(wxDC*, PointL a, PointL b) const {
+  const PointL p = g_ptDevice;
+  if (a.x == b.x) return std::abs(p.x - a.x);
+  if (a.y == b.y) return std::abs(p.y - a.y);
+  // Foot of the perpendicular onto the infinite line, in whole pixels.
+  const double m = static_cast<double>(b.y - a.y) / (b.x - a.x);
+  const double c = a.y - m * a.x;
+  const double fx = (p.x + m * (p.y - c)) / (1 + m * m);
+  const int32_t footX = static_cast<int32_t>(fx);
+  const int32_t footY = static_cast<int32_t>(m * fx + c);
+  const double dx = p.x - footX, dy = p.y - footY;
+  return static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+}

@@ -1,0 +1,191 @@
+// The view's window, its first update and the opening sequence that the
+// open-document timer runs, the view's timers, the filtering of input before
+// the view's handlers see it, and the cursor over the map.
+#include "mapview/ViewLifecycle.h"
+
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "document/Globals.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+#include "resources/StringTable.h"
+#include "shell/MainFrame.h"
+#include "shell/ZonewrightApp.h"
+#include "sidepanel/FindPage.h"
+#include "sidepanel/HierarchyPage.h"
+#include "sidepanel/LayersPage.h"
+#include "sidepanel/SidePane.h"
+
+namespace {
+constexpr uint32_t kToolQuery = 32773;
+}  // namespace
+
+std::string DocumentTitleFromPath(std::string_view path) {
+  size_t cut = path.find_last_of("/:\\");
+  std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+  return std::string(name.substr(0, name.find('.')));
+}
+
+bool CZonewrightView::Create(wxWindow* parent) {
+  if (!wxScrolledCanvas::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE))
+    return false;
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  BindLifecycleEvents();
+  // Each concern binds its own events here, one line each.
+  // --- concern bindings begin ---
+  BindRenderEvents();
+  BindNavigationEvents();
+  BindUndoEvents();
+  BindMouseEvents();
+  // --- concern bindings end ---
+  return true;
+}
+
+void CZonewrightView::BindLifecycleEvents() {
+  // Until the render pass draws the map, the view shows its empty background.
+  Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(this);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+  });
+  Bind(wxEVT_TIMER, [this](wxTimerEvent& event) { OnViewTimer(event.GetId()); });
+  Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
+    if (!MapReady) {
+      event.SetCursor(wxCursor(wxCURSOR_ARROW));
+      return;
+    }
+    ViewCursorChoice choice = ChooseViewCursor(CurrentTool, ResumeTool, Flags, HitKind, HandleIndex);
+    if (choice.kind != ViewCursorChoice::Keep) event.SetCursor(CursorFor(choice));
+  });
+  Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    keysDown_.clear();
+    event.Skip();
+  });
+}
+
+void CZonewrightView::OnInitialUpdate(const ViewOpenRequest& request) {
+  g_pView = this;
+  g_pDoc = GetDocument();
+  // The map sets its own scroll scale on its first drawing.
+  if (GetHandle()) SetScrollbars(0, 0, 0, 0);
+  if (g_pMainFrame) g_pMainFrame->Update();
+  // The empty document of the start-up never loads anything.
+  if (!request.started) return;
+  wizardOpening_ = request.wizardRunning;
+  if (!request.newDocument) {
+    if (g_pDoc) g_pDoc->Title = DocumentTitleFromPath(request.openPath);
+    StartTimer(IDT_OPEN_DOCUMENT, 500);
+  }
+  if (g_pSidePane) g_pSidePane->ShowLayersTab();
+}
+
+void CZonewrightView::RunLoadSequence() {
+  CZonewrightDoc* doc = GetDocument();
+  if (!doc) return;
+  auto fail = [doc] {
+    // Nothing of the file is kept: a later Save must not write over it.
+    doc->Title = zw::LoadString(165);
+    theApp.DocPath.clear();
+    if (g_pMainFrame) g_pMainFrame->SetFocus();
+  };
+  if (!InitMapDocument()) {
+    fail();
+    return;
+  }
+  if (CHierarchyPage* page = HierarchyPage()) page->RebuildTree();
+  if (g_pSidePane) {
+    g_pSidePane->LayersPage()->FillLayerTree();
+    g_pSidePane->FindPage()->Reset();
+  }
+  SetTool(kToolQuery);
+  doc->SetModifiedFlag(false);
+  if (!wizardOpening_) {
+    MapReady = 1;
+    RequestRedraw(RectL{}, true);
+  }
+  if (g_pMainFrame) g_pMainFrame->SetFocus();
+}
+
+// --- timers -------------------------------------------------------------------
+
+void CZonewrightView::StartTimer(int id, int milliseconds) {
+  auto& timer = timers_[id];
+  if (!timer) timer = std::make_unique<wxTimer>(this, id);
+  timer->Start(milliseconds);
+}
+
+void CZonewrightView::KillTimer(int id) {
+  auto it = timers_.find(id);
+  if (it != timers_.end() && it->second) it->second->Stop();
+}
+
+bool CZonewrightView::IsTimerRunning(int id) const {
+  auto it = timers_.find(id);
+  return it != timers_.end() && it->second && it->second->IsRunning();
+}
+
+void CZonewrightView::SetTimerHandler(int id, std::function<void()> handler) {
+  timerHandlers_[id] = std::move(handler);
+}
+
+void CZonewrightView::OnViewTimer(int id) {
+  auto handler = timerHandlers_.find(id);
+  bool hasHandler = handler != timerHandlers_.end() && handler->second;
+  if (id == IDT_REDRAW_QUEUE) {
+    // The queue drains once a map is ready; without a map nothing will ever
+    // drain it, so the timer must not run on.
+    if (!MapReady || !GetDocument() || !hasHandler) {
+      KillTimer(id);
+      return;
+    }
+    handler->second();
+    return;
+  }
+  KillTimer(id);
+  if (id == IDT_OPEN_DOCUMENT) {
+    RunLoadSequence();
+  } else if (hasHandler) {
+    handler->second();
+  } else if (id == IDT_REPAINT_AFTER_PRINT && GetHandle()) {
+    Refresh(true);
+    Update();
+  }
+}
+
+// --- input filtering ------------------------------------------------------------
+
+bool CZonewrightView::TryBefore(wxEvent& event) {
+  if (IsBeingDeleted()) return true;
+  const wxEventType type = event.GetEventType();
+  if (type == wxEVT_MOTION) {
+    // A release outside the window never reached the view: end the gesture
+    // now; the move itself goes on.
+    if ((Flags & VF_BUTTON_DOWN) && !wxGetMouseState().LeftIsDown()) {
+      auto& move = static_cast<wxMouseEvent&>(event);
+      wxMouseEvent up(wxEVT_LEFT_UP);
+      up.SetPosition(move.GetPosition());
+      up.SetEventObject(this);
+      up.SetId(GetId());
+      up.m_controlDown = move.m_controlDown;
+      up.m_shiftDown = move.m_shiftDown;
+      up.m_altDown = move.m_altDown;
+      ProcessWindowEvent(up);
+    }
+  } else if (type == wxEVT_KEY_DOWN) {
+    // Held keys act once: a repeated press is dropped.
+    int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+    if (std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end()) return true;
+    keysDown_.push_back(key);
+  } else if (type == wxEVT_KEY_UP) {
+    int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+    keysDown_.erase(std::remove(keysDown_.begin(), keysDown_.end(), key), keysDown_.end());
+  } else if (type == wxEVT_LEFT_UP) {
+    // A release without a press on the map is not the view's.
+    if (!(Flags & VF_BUTTON_DOWN)) return true;
+  }
+  return wxScrolledCanvas::TryBefore(event);
+}

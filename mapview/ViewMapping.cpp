@@ -1,0 +1,341 @@
+// The view's coordinate mapping: map units, logical units and pixels.
+#include "mapview/ViewMapping.h"
+
+#include <wx/dc.h>
+#include <wx/dcprint.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "mapview/ZonewrightView.h"
+#include "shell/ZonewrightApp.h"
+
+namespace zw::viewmap {
+
+namespace {
+// Truncation towards zero of a value already known to fit an i32.
+int32_t TruncToInt(double v) { return static_cast<int32_t>(std::trunc(v)); }
+
+// Clamped into i32 in floating point first; NaN becomes `nanValue`.
+int32_t SafeTrunc(double v, int32_t lo, int32_t hi, int32_t nanValue) {
+  if (std::isnan(v)) return nanValue;
+  if (v <= lo) return lo;
+  if (v >= hi) return hi;
+  return TruncToInt(v);
+}
+
+int32_t RoundToInt(double v) {
+  return SafeTrunc(std::floor(v + 0.5), INT32_MIN, INT32_MAX, 0);
+}
+
+bool FiniteFloat(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+}  // namespace
+
+Size2 MapWindowExtent(int32_t w, int32_t h) {
+  if (w <= 0 || h <= 0) return {kLogicalSpan, kLogicalSpan};
+  const double a = static_cast<double>(h) / w;
+  if (a > 1.0) return {TruncToInt(kLogicalSpan / a), kLogicalSpan};
+  return {kLogicalSpan, TruncToInt(kLogicalSpan * a)};
+}
+
+MapScale ComputeScale(int32_t w, int32_t h, Size2 target, const float extent[4], float zoom) {
+  MapScale out;
+  if (w <= 0 || h <= 0 || target.cx <= 0 || target.cy <= 0) return out;
+  const double ew = static_cast<double>(extent[1]) - extent[0];
+  const double eh = static_cast<double>(extent[3]) - extent[2];
+  const double z = zoom;
+  // An empty, flat or non-finite extent, or a zoom that is no zoom, is no map.
+  if (!(ew > 0.0) || !(eh > 0.0) || !std::isfinite(ew) || !std::isfinite(eh)) return out;
+  if (!(z > 0.0) || !std::isfinite(z)) return out;
+
+  const double a = static_cast<double>(h) / w;
+  const double e = eh / ew;
+  double scale = 0, hw = 0, hh = 0;
+  if (a > e) {
+    scale = target.cx / ew * z;
+    hw = ew / (2.0 * z);
+    hh = hw * a;
+  } else {
+    scale = target.cy / eh * z;
+    hh = eh / (2.0 * z);
+    hw = hh / a;
+  }
+  if (!(scale > 0.0) || !FiniteFloat(scale) || !FiniteFloat(hw) || !FiniteFloat(hh)) return out;
+  out.Scale = static_cast<float>(scale);
+  out.HalfWidth = static_cast<float>(hw);
+  out.HalfHeight = static_cast<float>(hh);
+  // A scale that underflows in f32 would divide by zero later.
+  out.valid = out.Scale > 0.0f && out.HalfWidth > 0.0f && out.HalfHeight > 0.0f;
+  if (!out.valid) out = MapScale{};
+  return out;
+}
+
+int32_t ClampToDevice(double v) { return SafeTrunc(v, kDeviceMin, kDeviceMax, kDeviceMin); }
+
+PointL MapToDevice(float x, float y, float centerX, float centerY, float scale) {
+  const double dx = (static_cast<double>(x) - centerX) * scale;
+  const double dy = (static_cast<double>(centerY) - y) * scale;
+  return {ClampToDevice(dx), ClampToDevice(dy)};
+}
+
+double DeviceToMapX(int32_t x, float scale, float centerX) {
+  if (scale == 0.0f || !std::isfinite(scale)) return centerX;
+  return x / static_cast<double>(scale) + centerX;
+}
+
+double DeviceToMapY(int32_t y, float scale, float centerY) {
+  if (scale == 0.0f || !std::isfinite(scale)) return centerY;
+  return centerY - y / static_cast<double>(scale);
+}
+
+PointL DcMapping::ToDevice(PointL p) const {
+  return {RoundToInt(p.x * pixelsPerLogical) + originX, RoundToInt(p.y * pixelsPerLogical) + originY};
+}
+
+PointL DcMapping::ToLogical(PointL p) const {
+  return {RoundToInt((static_cast<double>(p.x) - originX) / pixelsPerLogical),
+          RoundToInt((static_cast<double>(p.y) - originY) / pixelsPerLogical)};
+}
+
+DcMapping MakeMapMapping(int32_t w, int32_t h, bool printer) {
+  DcMapping m;
+  m.mapMode = true;
+  m.windowExtent = MapWindowExtent(w, h);
+  if (printer) return m;  // the page layout sets the printer's viewport
+  m.viewportExtent = {w, h};
+  m.originX = w / 2;
+  m.originY = h / 2;
+  // Isotropic: both axes take the smaller of the two ratios.
+  const double rx = static_cast<double>(w) / m.windowExtent.cx;
+  const double ry = static_cast<double>(h) / m.windowExtent.cy;
+  m.pixelsPerLogical = rx < ry ? rx : ry;
+  if (!(m.pixelsPerLogical > 0.0)) m.pixelsPerLogical = 1.0;
+  return m;
+}
+
+DcMapping MakeDeviceMapping(int32_t w, int32_t h) {
+  DcMapping m;
+  m.windowExtent = {w, h};
+  m.viewportExtent = {w, h};
+  return m;
+}
+
+float LogicalPerPixelOf(const DcMapping& m) {
+  const PointL a = m.ToLogical({0, 0});
+  const PointL b = m.ToLogical({100, 100});
+  return static_cast<float>((b.x - a.x) * 0.01);
+}
+
+PointD MapToLogicalUnclamped(double x, double y, float centerX, float centerY, float scale) {
+  return {(x - centerX) * scale, (centerY - y) * scale};
+}
+
+ScrollBars ComputeScrollBars(PointD p1, PointD p2, const RectL& client) {
+  ScrollBars s;
+  auto axis = [](double clientLo, double clientHi, double areaLo, double areaHi, int32_t& page,
+                 int32_t& pos) {
+    const double span = areaHi - areaLo;
+    if (!(span > 0.0)) {
+      page = kScrollTotal - 1;
+      pos = 0;
+      return;
+    }
+    page = SafeTrunc((clientHi - clientLo) * 10000.0 / span, 0, kScrollTotal - 1, 0);
+    pos = SafeTrunc((clientLo - areaLo) * 10000.0 / span, 0, kScrollTotal, 0);
+    if (pos > kScrollTotal - page) pos = kScrollTotal - page;
+  };
+  axis(client.left, client.right, p1.x, p2.x, s.pageX, s.posX);
+  axis(client.top, client.bottom, p1.y, p2.y, s.pageY, s.posY);
+  return s;
+}
+
+ViewBlock MakeViewBlock(const CZonewrightView& v) {
+  ViewBlock b;
+  std::memset(&b, 0, sizeof b);
+  b.AlignmentLayer = v.AlignmentLayer;
+  b.LabelStyleIndex = v.LabelStyleIndex;
+  b.LabelTarget = v.LabelTarget;
+  b.HandleIndex = v.HandleIndex;
+  b.SelectedShape = v.SelectedShape;
+  b.SelectedText = v.SelectedText;
+  b.SelectedPushpin = v.SelectedPushpin;
+  b.CurrentTool = v.CurrentTool;
+  b.CurrentLevel = v.CurrentLevel;
+  b.ResumeTool = v.ResumeTool;
+  b.LastText = v.LastText;
+  b.LastPushpin = v.LastPushpin;
+  std::memcpy(b.HitUnit, v.HitUnit, sizeof b.HitUnit);
+  b.HierarchySlot = v.HierarchySlot;
+  b.LogicalPerPixel = v.LogicalPerPixel;
+  std::memcpy(b.Extent, v.Extent, sizeof b.Extent);
+  b.CenterX = v.CenterX;
+  b.CenterY = v.CenterY;
+  b.HalfWidth = v.HalfWidth;
+  b.HalfHeight = v.HalfHeight;
+  b.Scale = v.Scale;
+  b.Zoom = v.Zoom;
+  std::memcpy(b.PointClassLimits, v.PointClassLimits, sizeof b.PointClassLimits);
+  std::memcpy(b.LineClassLimits, v.LineClassLimits, sizeof b.LineClassLimits);
+  b.DistanceTotal = v.DistanceTotal;
+  b.DistanceLeg = v.DistanceLeg;
+  b.Flags = v.Flags;
+  return b;
+}
+
+void ApplyViewBlock(CZonewrightView& v, const ViewBlock& b, const int32_t* layerMap,
+                    int layerMapCount) {
+  v.AlignmentLayer = b.AlignmentLayer;
+  v.LabelStyleIndex = b.LabelStyleIndex;
+  v.LabelTarget = b.LabelTarget;
+  v.HandleIndex = b.HandleIndex;
+  v.SelectedShape = b.SelectedShape;
+  v.SelectedText = b.SelectedText;
+  v.SelectedPushpin = b.SelectedPushpin;
+  v.CurrentTool = b.CurrentTool;
+  v.CurrentLevel = b.CurrentLevel;
+  v.ResumeTool = b.ResumeTool;
+  v.LastText = b.LastText;
+  v.LastPushpin = b.LastPushpin;
+  std::memcpy(v.HitUnit, b.HitUnit, sizeof v.HitUnit);
+  v.HierarchySlot = b.HierarchySlot;
+  v.LogicalPerPixel = b.LogicalPerPixel;
+  std::memcpy(v.Extent, b.Extent, sizeof v.Extent);
+  v.CenterX = b.CenterX;
+  v.CenterY = b.CenterY;
+  v.HalfWidth = b.HalfWidth;
+  v.HalfHeight = b.HalfHeight;
+  v.Scale = b.Scale;
+  v.Zoom = b.Zoom;
+  v.DistanceTotal = b.DistanceTotal;
+  v.DistanceLeg = b.DistanceLeg;
+  v.Flags = b.Flags;
+
+  if (layerMap) {
+    const int32_t stored = b.AlignmentLayer;
+    v.AlignmentLayer = stored >= 0 && stored < layerMapCount ? layerMap[stored] : -1;
+  }
+  if (v.AlignmentLayer < -1 || v.AlignmentLayer >= kLayerSlots) v.AlignmentLayer = -1;
+  v.Flags &= ~static_cast<uint32_t>(VF_ALIGNMENT_LEGEND);
+  v.CurrentTool = TOOL_QUERY;
+  const float points[5] = {360, 50, 10, 2, 0.4f};
+  const float lines[5] = {360, 60, 10, 1.5f, 0.25f};
+  std::memcpy(v.PointClassLimits, points, sizeof points);
+  std::memcpy(v.LineClassLimits, lines, sizeof lines);
+  theApp.AlignmentLayer = v.AlignmentLayer;
+}
+
+}  // namespace zw::viewmap
+
+namespace vm = zw::viewmap;
+
+RectL* CZonewrightView::GetClientRectInclusive(RectL* rect) const {
+  int w = DetachedClientSize.x, h = DetachedClientSize.y;
+  if (GetHandle()) GetClientSize(&w, &h);
+  if (w < 0) w = 0;
+  if (h < 0) h = 0;
+  *rect = RectL{0, 0, w + 1, h + 1};
+  return rect;
+}
+
+namespace {
+bool IsPrinterDC(const wxDC* dc) {
+  return dc && dc->GetImpl() && dynamic_cast<const wxPrinterDC*>(dc) != nullptr;
+}
+}  // namespace
+
+void CZonewrightView::PrepareMapDC(wxDC* dc) {
+  RectL r;
+  GetClientRectInclusive(&r);
+  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  const bool printer = IsPrinterDC(dc);
+  DcMap = vm::MakeMapMapping(w, h, printer);
+  const vm::MapScale s = vm::ComputeScale(w, h, DcMap.windowExtent, Extent, Zoom);
+  Scale = s.Scale;
+  HalfWidth = s.HalfWidth;
+  HalfHeight = s.HalfHeight;
+  SetupClipAndPage(dc);
+  LogicalPerPixel = vm::LogicalPerPixelOf(DcMap);
+}
+
+void CZonewrightView::PrepareDeviceDC(wxDC* dc) {
+  RectL r;
+  GetClientRectInclusive(&r);
+  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  DcMap = vm::MakeDeviceMapping(w, h);
+  const vm::MapScale s = vm::ComputeScale(w, h, {w, h}, Extent, Zoom);
+  Scale = s.Scale;
+  HalfWidth = s.HalfWidth;
+  HalfHeight = s.HalfHeight;
+  SetupClipAndPage(dc);
+  LogicalPerPixel = 1.0f;
+}
+
+void CZonewrightView::SetupClipAndPage(wxDC* dc) {
+  if (!dc || !dc->IsOk()) return;
+  // The printed page is laid out by the printing hooks, which clip to the
+  // printed map rectangle themselves.
+  if (IsPrinterDC(dc)) return;
+  RectL r;
+  GetClientRectInclusive(&r);
+  dc->DestroyClippingRegion();
+  dc->SetClippingRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+PointL CZonewrightView::MapToDevice(float x, float y) const {
+  return vm::MapToDevice(x, y, CenterX, CenterY, Scale);
+}
+
+double CZonewrightView::DeviceToMapX(int32_t x) const { return vm::DeviceToMapX(x, Scale, CenterX); }
+
+double CZonewrightView::DeviceToMapY(int32_t y) const { return vm::DeviceToMapY(y, Scale, CenterY); }
+
+void CZonewrightView::LogicalToDevice(PointL points[2]) {
+  PrepareMapDC(nullptr);
+  points[0] = DcMap.ToDevice(points[0]);
+  points[1] = DcMap.ToDevice(points[1]);
+}
+
+void CZonewrightView::UpdateScrollBars() {
+  const bool haveBars = GetHandle() != nullptr;
+  if (haveBars) {
+    int ppuX = 0, ppuY = 0;
+    GetScrollPixelsPerUnit(&ppuX, &ppuY);
+    if (ppuX == 0 && ppuY == 0)
+      SetScrollbars(1, 1, vm::kScrollTotal, vm::kScrollTotal, 0, 0, true);
+  }
+
+  vm::ScrollBars s;
+  if (HalfWidth == 0.0f || HalfHeight == 0.0f) {
+    // No map yet: the bars keep their own ranges (a view without a window
+    // has the 10,000 of the scroll sizes).
+    s.pageX = haveBars ? GetScrollRange(wxHORIZONTAL) : vm::kScrollTotal;
+    s.pageY = haveBars ? GetScrollRange(wxVERTICAL) : vm::kScrollTotal;
+    s.posX = s.posY = 0;
+  } else {
+    PrepareMapDC(nullptr);
+    const double cx = (static_cast<double>(Extent[0]) + Extent[1]) * 0.5;
+    const double cy = (static_cast<double>(Extent[2]) + Extent[3]) * 0.5;
+    const double hw = 1.5 * (static_cast<double>(Extent[1]) - Extent[0]);
+    const double hh = 1.5 * (static_cast<double>(Extent[3]) - Extent[2]);
+    const vm::PointD p1 = vm::MapToLogicalUnclamped(cx - hw, cy + hh, CenterX, CenterY, Scale);
+    const vm::PointD p2 = vm::MapToLogicalUnclamped(cx + hw, cy - hh, CenterX, CenterY, Scale);
+    RectL r;
+    GetClientRectInclusive(&r);
+    const PointL lt = DcMap.ToLogical({r.left, r.top});
+    const PointL rb = DcMap.ToLogical({r.right, r.bottom});
+    s = vm::ComputeScrollBars(p1, p2, RectL{lt.x, lt.y, rb.x, rb.y});
+  }
+
+  const bool pageChanged = s.pageX != HScrollPage || s.pageY != VScrollPage;
+  const bool posChanged = s.posX != HScrollPos || s.posY != VScrollPos;
+  if (!pageChanged && !posChanged) return;
+  if (haveBars) {
+    // Page and position only: the ranges stay what the bars have.
+    SetScrollbar(wxHORIZONTAL, s.posX, s.pageX, GetScrollRange(wxHORIZONTAL), true);
+    SetScrollbar(wxVERTICAL, s.posY, s.pageY, GetScrollRange(wxVERTICAL), true);
+  }
+  HScrollPage = s.pageX;
+  VScrollPage = s.pageY;
+  HScrollPos = s.posX;
+  VScrollPos = s.posY;
+}

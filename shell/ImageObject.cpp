@@ -1,0 +1,106 @@
+#include "shell/ImageObject.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include <cstdio>
+
+#include "platform/File.h"
+#include "platform/UiServices.h"
+#include "resources/StringTable.h"
+#include "shell/ZonewrightApp.h"
+
+BTCImageObject g_imageObject;
+BTCImageData* g_pDialogImage = nullptr;
+
+
+namespace {
+
+// The part of the picture that a draw call names, clipped to the picture.
+wxImage SourceArea(const wxImage& image, int width, int height, int srcX, int srcY) {
+  wxRect want(srcX, srcY, width, height);
+  wxRect area = want.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+  if (area.IsEmpty()) return wxImage();
+  if (area == wxRect(0, 0, image.GetWidth(), image.GetHeight())) return image;
+  return image.GetSubImage(area);
+}
+
+}  // namespace
+
+void BTCImageData::Draw(wxDC& dc, int left, int top, int width, int height, int srcX,
+                        int srcY) const {
+  if (!image_.IsOk()) return;
+  wxImage area = SourceArea(image_, width, height, srcX, srcY);
+  if (!area.IsOk()) return;
+  // An opaque copy: alpha and mask of a decoded GIF do not leak through.
+  if (area.HasAlpha()) area.ClearAlpha();
+  area.SetMask(false);
+  dc.DrawBitmap(wxBitmap(area), left, top, false);
+}
+
+void BTCImageData::DrawTransparent(wxDC& dc, int left, int top, int width, int height, int srcX,
+                                   int srcY, uint32_t keyColour) const {
+  if (!image_.IsOk()) return;
+  wxImage area = SourceArea(image_, width, height, srcX, srcY);
+  if (!area.IsOk()) return;
+  if (area.HasAlpha()) area.ClearAlpha();
+  area.SetMaskColour(keyColour & 0xFF, (keyColour >> 8) & 0xFF, (keyColour >> 16) & 0xFF);
+  dc.DrawBitmap(wxBitmap(area), left, top, true);
+}
+
+bool BTCImageData::FromDC(wxDC& dc, int width, int height, int left, int top) {
+  if (width <= 0 || height <= 0 || !dc.IsOk()) return false;
+  wxBitmap bitmap(width, height, 24);
+  if (!bitmap.IsOk()) return false;
+  {
+    wxMemoryDC mem(bitmap);
+    if (!mem.Blit(0, 0, width, height, &dc, left, top, wxCOPY)) return false;
+  }
+  wxImage image = bitmap.ConvertToImage();
+  if (!image.IsOk()) return false;
+  if (image.HasAlpha()) image.ClearAlpha();
+  image_ = image;
+  return true;
+}
+
+bool BTCImageObject::Load(const std::string& path) {
+  zw::File file;
+  if (!file.Open(path, zw::File::kRead)) return false;
+  uint64_t length = file.Length();
+  // Pictures of the dialogs are small; anything near this is not one.
+  if (length == 0 || length > (256u << 20)) return false;
+  std::string bytes(length, '\0');
+  if (file.Read(bytes.data(), bytes.size()) != bytes.size()) return false;
+  return LoadFromMemory(bytes.data(), bytes.size());
+}
+
+bool BTCImageObject::LoadFromMemory(const void* data, size_t size) {
+  if (!data || size == 0) return false;
+  zw::EnsureImageHandlers();
+  wxLogNull quiet;  // a picture that does not decode is the caller's matter
+  wxMemoryInputStream in(data, size);
+  wxImage image;
+  if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk()) return false;
+  data_ = BTCImageData(image);
+  return true;
+}
+
+bool BTCImageObject::Save(const std::string& path, int format) {
+  wxBitmapType type = zw::ImageFormatType(format);
+  if (type == wxBITMAP_TYPE_INVALID || !data_.IsValid() || path.empty()) return false;
+  std::string bytes;
+  if (!zw::EncodeImage(data_.Image(), type, &bytes)) return false;
+  zw::SafeFileWriter writer(path);
+  return writer.Begin() && writer.Write(bytes.data(), bytes.size()) && writer.Commit();
+}
+
+bool BTCImageObject::SaveReported(const std::string& path, int format) {
+  if (Save(path, format)) return true;
+  char text[1400];
+  std::snprintf(text, sizeof text, zw::LoadString(10090).c_str(), path.c_str());
+  zw::Ui().MessageBox(text, theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName,
+                      zw::MsgButtons::Ok, zw::MsgIcon::Exclamation);
+  return false;
+}

@@ -1,0 +1,315 @@
+#include "shell/MainFrame.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/gauge.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/settings.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "document/Globals.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+#include "platform/Text.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include "shell/ZonewrightApp.h"
+#include "sidepanel/SidePane.h"
+
+namespace {
+
+enum : int {
+  ID_FILE_NEW = 57600,
+  ID_FILE_OPEN = 57601,
+  ID_FILE_CLOSE = 57602,
+  ID_FILE_SAVE = 57603,
+  ID_FILE_SAVE_AS = 57604,
+  ID_FILE_PRINT_SETUP = 57606,
+  ID_APP_EXIT = 57665,
+};
+
+// The toolbar, left to right; 0 is a separator.
+constexpr int kToolBar[] = {57600, 57601, 57603, 0,     57643, 32799, 57607, 0,     32808,
+                            32798, 32771, 32772, 32774, 32773, 0,     32777, 32782, 32783,
+                            32784, 0,     32788, 32787, 0,     32832, 32790, 32775, 32824,
+                            32812, 32786};
+
+// Commands whose handler the frame itself provides or knows to be present:
+// their update rule leaves them enabled unless a rule says otherwise.
+constexpr int kHandledHere[] = {ID_APP_EXIT, ID_FILE_NEW, ID_FILE_OPEN};
+
+bool IsOurCommand(int id) {
+  if (std::find(std::begin(kToolBar), std::end(kToolBar), id) != std::end(kToolBar)) return true;
+  return id == ID_FILE_CLOSE || id == ID_FILE_SAVE_AS || id == ID_APP_EXIT;
+}
+
+// A command's prompt: the status text before the line break, the tool tip after.
+wxString PromptPart(int id, bool tip) {
+  std::string prompt = zw::LoadString(static_cast<unsigned>(id));
+  size_t cut = prompt.find('\n');
+  std::string part = cut == std::string::npos ? (tip ? std::string() : prompt)
+                                              : (tip ? prompt.substr(cut + 1) : prompt.substr(0, cut));
+  return zw::FromCp1252(part);
+}
+
+bool IsRoutable(const wxEvent& event) {
+  return event.GetEventType() == wxEVT_MENU || event.GetEventType() == wxEVT_UPDATE_UI;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+    : wxFrame(nullptr, wxID_ANY, zw::FromCp1252(theApp.ProductName), wxPoint(0, 0), wxSize(800, 580)) {
+  g_pMainFrame = this;
+  SetIcon(FrameIcon());
+  BuildToolBar();
+  BuildStatusBar();
+  BuildMenus();
+
+  splitter_ = new wxSplitterWindow(this, kSplitterId, wxDefaultPosition, wxDefaultSize,
+                                   wxSP_LIVE_UPDATE | wxSP_3DSASH);
+  splitter_->SetSashGravity(0);  // the side pane keeps its width when the frame resizes
+  splitter_->SetMinimumPaneSize(40);
+  sidePane_ = new CSidePane(splitter_);
+  g_pSidePane = sidePane_;
+  documentArea_ = new wxWindow(splitter_, wxID_ANY);
+  documentArea_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+  // The side pane's width: 153 dialog units, as the bar's template.
+  int sideWidth = ConvertDialogToPixels(wxSize(153, 270)).x;
+  splitter_->SplitVertically(sidePane_, documentArea_, sideWidth);
+
+  Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+  Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CMainFrame::OnSashChanged, this);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileCommands, this, zw::WxId(ID_FILE_NEW), zw::WxId(ID_FILE_OPEN));
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileCommands, this, zw::WxId(ID_FILE_PRINT_SETUP));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, zw::WxId(ID_APP_EXIT));
+
+  SetStatusBarHost(this);
+}
+
+CMainFrame::~CMainFrame() {
+  if (progress_) DestroyProgressControl();
+  SetStatusBarHost(nullptr);
+  // An attached view's window goes with the frame's window tree.
+  if (view_ && g_pView == view_) g_pView = nullptr;
+  if (g_pSidePane == sidePane_) g_pSidePane = nullptr;
+  if (g_pMainFrame == this) g_pMainFrame = nullptr;
+}
+
+void CMainFrame::BuildToolBar() {
+  wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER);
+  bar->SetToolBitmapSize(wxSize(16, 16));
+  for (int id : kToolBar) {
+    if (id == 0) {
+      bar->AddSeparator();
+      continue;
+    }
+    bar->AddTool(zw::WxId(id), PromptPart(id, true), ToolPicture(id), PromptPart(id, true));
+    bar->SetToolLongHelp(zw::WxId(id), PromptPart(id, false));
+  }
+  bar->Realize();
+}
+
+void CMainFrame::BuildStatusBar() {
+  wxStatusBar* bar = CreateStatusBar(5);
+  wxClientDC dc(bar);
+  dc.SetFont(bar->GetFont());
+  auto indicator = [&](unsigned id) { return dc.GetTextExtent(zw::FromCp1252(zw::LoadString(id))).x + 12; };
+  const int widths[5] = {-1, kProgressPaneWidth, indicator(59137), indicator(59138), indicator(59139)};
+  bar->SetStatusWidths(5, widths);
+  bar->SetStatusText(zw::FromCp1252(zw::LoadString(57345)), 0);
+}
+
+void CMainFrame::BuildMenus() {
+  auto item = [](wxMenu* menu, int id, const char* text) {
+    menu->Append(zw::WxId(id), text, PromptPart(id, false));
+  };
+  fileMenu_ = new wxMenu;
+  item(fileMenu_, ID_FILE_NEW, "&New\tCtrl+N");
+  item(fileMenu_, ID_FILE_OPEN, "&Open...\tCtrl+O");
+  item(fileMenu_, ID_FILE_CLOSE, "&Close");
+  item(fileMenu_, ID_FILE_SAVE, "&Save\tCtrl+S");
+  item(fileMenu_, ID_FILE_SAVE_AS, "Save &As...");
+  fileMenu_->AppendSeparator();  // the recent files go below this line
+  item(fileMenu_, ID_APP_EXIT, "E&xit");
+  auto* bar = new wxMenuBar;
+  bar->Append(fileMenu_, "&File");
+  SetMenuBar(bar);
+}
+
+// --- the view ------------------------------------------------------------------
+
+void CMainFrame::AttachView(CZonewrightView* view) {
+  if (view_ == view) return;
+  if (view_) ReleaseView();
+  if (!view) return;
+  if (!view->GetHandle() && !view->Create(splitter_)) return;
+  if (view->GetParent() != splitter_) view->Reparent(splitter_);
+  view_ = view;
+  splitter_->ReplaceWindow(documentArea_, view);
+  documentArea_->Hide();
+  view->Show();
+  RecalcSidePaneLayout();
+}
+
+void CMainFrame::ReleaseView() {
+  if (!view_) return;
+  splitter_->ReplaceWindow(view_, documentArea_);
+  documentArea_->Show();
+  view_->Hide();
+  view_ = nullptr;
+  RecalcSidePaneLayout();
+}
+
+void CMainFrame::DestroyView() {
+  CZonewrightView* view = view_;
+  if (!view) return;
+  ReleaseView();
+  if (g_pView == view) g_pView = nullptr;
+  view->Destroy();
+}
+
+void CMainFrame::RecalcSidePaneLayout() {
+  splitter_->UpdateSize();
+  RedrawPanes();
+}
+
+void CMainFrame::RedrawPanes() {
+  if (wxToolBar* bar = GetToolBar()) bar->Refresh();
+  sidePane_->Refresh();
+  Update();
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+  wxSize size = GetClientSize();
+  if (size.x > 0 && size.y > 0 && (size.x != LastWidth || size.y != LastHeight)) {
+    if (started_ && g_pView) {
+      g_pView->SnapshotsValid = 0;
+      g_pView->BackBufferValid = 0;
+    }
+    LastWidth = size.x;
+    LastHeight = size.y;
+  }
+  event.Skip();
+}
+
+void CMainFrame::OnSashChanged(wxSplitterEvent& event) {
+  event.Skip();
+  if (g_pView) {
+    g_pView->SnapshotsValid = 0;
+    g_pView->BackBufferValid = 0;
+  }
+  RecalcSidePaneLayout();
+}
+
+void CMainFrame::OnUpdateFileCommands(wxUpdateUIEvent& event) {
+  // Before start-up has finished these stay disabled; afterwards their own
+  // rules (or the handler's presence) decide.
+  if (!started_) {
+    event.Enable(false);
+    return;
+  }
+  event.Skip();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  UpdateCaption();
+  UpdateIndicators();
+}
+
+void CMainFrame::UpdateCaption() {
+  wxString caption = zw::FromCp1252(theApp.ProductName);
+  if (g_pDoc && !g_pDoc->Title.empty()) caption += " - " + zw::FromCp1252(g_pDoc->Title);
+  if (GetTitle() != caption) SetTitle(caption);
+}
+
+void CMainFrame::UpdateIndicators() {
+  wxStatusBar* bar = GetStatusBar();
+  if (!bar) return;
+  const struct {
+    int pane;
+    wxKeyCode key;
+    unsigned text;
+  } indicators[] = {{2, WXK_CAPITAL, 59137}, {3, WXK_NUMLOCK, 59138}, {4, WXK_SCROLL, 59139}};
+  for (const auto& ind : indicators) {
+    wxString text = wxGetKeyState(ind.key) ? zw::FromCp1252(zw::LoadString(ind.text)) : wxString();
+    if (bar->GetStatusText(ind.pane) != text) bar->SetStatusText(text, ind.pane);
+  }
+}
+
+// --- status text and progress ----------------------------------------------------
+
+void CMainFrame::ShowStatusText(const std::string& text) {
+  wxStatusBar* bar = GetStatusBar();
+  if (!bar) return;
+  bar->SetStatusText(zw::FromCp1252(text), 0);
+  bar->Update();
+}
+
+void CMainFrame::CreateProgressControl() {
+  wxStatusBar* bar = GetStatusBar();
+  if (!bar || progress_) return;
+  wxRect pane;
+  bar->GetFieldRect(1, pane);
+  progress_ = new wxGauge(bar, kProgressControlId, 1000, pane.GetPosition(), pane.GetSize(),
+                          wxGA_HORIZONTAL | wxGA_SMOOTH);
+  progress_->SetValue(0);
+  progress_->Update();
+}
+
+void CMainFrame::SetProgressPosition(int position) {
+  if (!progress_) return;
+  progress_->SetValue(std::clamp(position, 0, 1000));
+  progress_->Update();
+  if (wxStatusBar* bar = GetStatusBar()) bar->Update();
+}
+
+void CMainFrame::DestroyProgressControl() {
+  if (!progress_) return;
+  progress_->Destroy();
+  progress_ = nullptr;
+}
+
+// --- command routing ---------------------------------------------------------------
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+  if (IsRoutable(event) && !routing_) {
+    // The view first, then its document. Commands go to the view's own
+    // handlers, not through the handlers pushed on it (the scroll helper
+    // passes a command on to the view's parents and so back here); and the
+    // event must not climb to the parents while it is offered.
+    const int propagation = event.StopPropagation();
+    bool done = g_pView && static_cast<wxEvtHandler*>(g_pView)->ProcessEventLocally(event);
+    if (!done && g_pDoc) done = g_pDoc->ProcessEventLocally(event);
+    event.ResumePropagation(propagation);
+    if (done) return true;
+  }
+  return wxFrame::TryBefore(event);
+}
+
+bool CMainFrame::TryAfter(wxEvent& event) {
+  if (IsRoutable(event) && !routing_) {
+    wxEvtHandler* app = appHandler_ ? appHandler_ : wxTheApp;
+    if (app) {
+      routing_ = true;
+      bool done = app->ProcessEventLocally(event);
+      routing_ = false;
+      if (done) return true;
+    }
+    // A command nobody answers for stays disabled.
+    if (event.GetEventType() == wxEVT_UPDATE_UI && IsOurCommand(zw::CommandFromWxId(event.GetId())) &&
+        std::find(std::begin(kHandledHere), std::end(kHandledHere), zw::CommandFromWxId(event.GetId())) ==
+            std::end(kHandledHere)) {
+      static_cast<wxUpdateUIEvent&>(event).Enable(false);
+      return true;
+    }
+  }
+  return wxFrame::TryAfter(event);
+}

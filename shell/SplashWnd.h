@@ -1,0 +1,22 @@
+// The splash window shown while the program starts: the picture
+// "ZWsplash.gif" of the dialog picture archive with the copyright and
+// warning notices written over its lower part.
+#pragma once
+
+#include <wx/frame.h>
+
+#include "shell/ImageObject.h"
+
+class CSplashWnd : public wxFrame {
+ public:
+  CSplashWnd();
+  ~CSplashWnd() override;
+  // Draws the picture and the notices into any context of the window's size.
+  void DrawContents(wxDC& dc) const;
+  bool HasPicture() const { return picture_.IsValid(); }
+
+ private:
+  BTCImageData picture_;
+};
+
+extern CSplashWnd* g_pSplashWnd;

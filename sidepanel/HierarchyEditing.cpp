@@ -1,0 +1,603 @@
+// The editing commands of the Hierarchy tab: new items, merge, delete,
+// rename, colour, display, the add-folder commands, the context menu and
+// the drop of one tree item on another.
+#include "sidepanel/HierarchyEditing.h"
+
+#include <wx/colordlg.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "document/Globals.h"
+#include "document/JournalState.h"
+#include "document/LevelNames.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/UndoLog.h"
+#include "mapview/ZonewrightView.h"
+#include "platform/Text.h"
+#include "platform/UiServices.h"
+#include "resources/StringTable.h"
+#include "shell/ZonewrightApp.h"
+#include "sidepanel/HierarchyPage.h"
+
+namespace {
+
+constexpr uint32_t kUndoTool = 57643, kRedoTool = 57644;
+constexpr size_t kNameBytes = 19;
+
+bool HasItems() { return g_pDoc && g_pDoc->Items && g_pDoc->ItemCount >= 3; }
+bool IsItem(int item) { return HasItems() && item >= 0 && item <= g_pDoc->ItemCount; }
+HierarchyItem& ItemAt(int item) { return g_pDoc->Items[item]; }
+std::string NameOf(int item) { return zw::FieldText(ItemAt(item).Name, sizeof ItemAt(item).Name); }
+
+std::string Format1(unsigned id, const std::string& a) {
+  std::string pattern = zw::LoadString(id);
+  const size_t at = pattern.find("%s");
+  if (at != std::string::npos) pattern.replace(at, 2, a);
+  return pattern;
+}
+
+std::string Format2(unsigned id, const std::string& a, const std::string& b) {
+  std::string text = Format1(id, a);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, b);
+  return text;
+}
+
+void RedrawMap() {
+  if (HierarchyActions().redrawMap) HierarchyActions().redrawMap();
+  else if (g_pView) g_pView->RequestRedraw(RectL{}, true);
+}
+
+void ZoomToFullExtent() {
+  if (HierarchyActions().zoomToFullExtent) HierarchyActions().zoomToFullExtent();
+  else RedrawMap();
+}
+
+void RebuildLegend() {
+  if (HierarchyActions().rebuildLegend) HierarchyActions().rebuildLegend();
+}
+
+void AdvanceUndoGroup() {
+  if (g_pView) ++g_pView->UndoGroup;
+}
+
+// Restores a flag and ends the wait cursor on every way out of a command.
+class ReplayingScope {
+ public:
+  explicit ReplayingScope(CZonewrightView* view) : view_(view), old_(view ? view->Replaying : 0) {}
+  ~ReplayingScope() { Restore(); }
+  void Set() {
+    if (view_) view_->Replaying = 1;
+  }
+  void Restore() {
+    if (view_) view_->Replaying = old_;
+  }
+  uint8_t Old() const { return old_; }
+
+ private:
+  CZonewrightView* view_;
+  uint8_t old_;
+};
+
+}  // namespace
+
+HierarchyViewActions& HierarchyActions() {
+  static HierarchyViewActions actions;
+  return actions;
+}
+
+bool IsReservedItemName(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "UNASSIGNED") return true;
+  if (upper.size() < 2 || upper.front() != '[' || upper.back() != ']') return false;
+  const std::string inner = upper.substr(1, upper.size() - 2);
+  for (unsigned id = 5001; id <= 5056; ++id) {
+    if (inner == zw::LoadString(id)) return true;
+  }
+  return false;
+}
+
+COLORREF DefaultItemColor(int level) {
+  if (!HasItems()) return 0xFFFFFF;
+  CZonewrightDoc& doc = *g_pDoc;
+  int count = 0;
+  for (int i = kFirstUserItem; i <= doc.ItemCount; ++i)
+    if (std::abs(static_cast<int>(doc.Items[i].Level)) == level) ++count;
+  for (int h = 0; h < 3; ++h) {
+    if (!doc.AltItems[h]) continue;
+    for (int i = kFirstUserItem; i <= doc.AltItemCount[h]; ++i)
+      if (std::abs(static_cast<int>(doc.AltItems[h][i].Level)) == level) ++count;
+  }
+  int rgb[4] = {255, 255, 255, 0};
+  std::sscanf(zw::LoadString(3001u + static_cast<unsigned>(count % 100)).c_str(), "%d %d %d %d", &rgb[0], &rgb[1],
+              &rgb[2], &rgb[3]);
+  return static_cast<COLORREF>(rgb[0] + 256 * rgb[1] + 65536 * rgb[2]);
+}
+
+// The document side of a new item: record, undo record and its place under
+// the current item of the level above. n receives the new number.
+static AddItemResult CreateHierarchyItem(int level, const std::string& name, int& n) {
+  if (!HasItems() || !g_pView || level < LEVEL_TERRITORY || level > LEVEL_REGION) return AddItemResult::Refused;
+  CZonewrightDoc& doc = *g_pDoc;
+  if (IsReservedItemName(name)) {
+    doc.CurrentItem[LEVEL_TERRITORY] = 3;
+    doc.CurrentItem[LEVEL_DISTRICT] = 2;
+    doc.CurrentItem[LEVEL_REGION] = 1;
+    return AddItemResult::Reserved;
+  }
+  if (doc.ItemCount - kFirstUserItem + 2 >= kMaxUserItems) {
+    theApp.ShowError(10036);
+    return AddItemResult::Refused;
+  }
+  n = doc.ItemCount + 1;
+  if (!doc.GrowItemArrays(n)) return AddItemResult::Refused;
+  doc.ItemCount = n;
+  doc.CurrentItem[level] = n;
+  HierarchyItem& it = doc.Items[n];
+  std::memset(&it, 0, sizeof it);
+  char code[16];
+  std::snprintf(code, sizeof code, "H%04d", n);
+  zw::CopyToField(it.Code, sizeof it.Code, code);
+  zw::CopyToField(it.Name, kNameBytes + 1, name.substr(0, kNameBytes));
+  it.Level = static_cast<int16_t>(level);
+  it.Colour = DefaultItemColor(level);
+  it.Flags = ITEM_NO_MEMBERS;
+  it.Created = doc.RecordDate;
+  it.Changed = doc.RecordDate;
+  doc.AppendJournalRecord(JOURNAL_NEW_ITEM, n, JOURNAL_ITEM);
+  if (!g_pView->Replaying && g_pView->CurrentTool != kUndoTool && g_pView->CurrentTool != kRedoTool)
+    g_pView->AddUndoRecord(UNDO_ADD_ITEM, static_cast<uint32_t>(n), static_cast<uint32_t>(level), 0, 0);
+  g_pView->ReparentItem(n, false);
+  return AddItemResult::Added;
+}
+
+AddItemResult AddHierarchyItem(int level, const std::string& name) {
+  if (CHierarchyPage* page = HierarchyPage()) return page->AddHierarchyItem(level, name);
+  // Without a side panel: the item is displayed with its ancestors.
+  int n = 0;
+  const AddItemResult result = CreateHierarchyItem(level, name, n);
+  if (result != AddItemResult::Added) return result;
+  CZonewrightDoc& doc = *g_pDoc;
+  for (int p = n, steps = 0; steps <= doc.ItemCount && p >= 0 && p <= doc.ItemCount; ++steps) {
+    doc.Items[p].Flags |= ITEM_DISPLAYED;
+    if (p == 0) break;
+    p = doc.Items[p].Parent;
+  }
+  doc.MarkModified();
+  return result;
+}
+
+// --- page members --------------------------------------------------------------
+
+AddItemResult CHierarchyPage::AddHierarchyItem(int level, const std::string& name) {
+  int n = 0;
+  const AddItemResult result = CreateHierarchyItem(level, name, n);
+  if (result != AddItemResult::Added) return result;
+  CZonewrightDoc& doc = *g_pDoc;
+  const int parent = doc.Items[n].Parent;
+  const wxTreeItemId parentNode = parent < kFirstUserItem || !NodeOf(parent).IsOk() ? NodeOf(0) : NodeOf(parent);
+  if (parentNode.IsOk()) {
+    InsertSorted(parentNode, n);
+    ExpandQuietly(parentNode, true);
+    doc.Items[parent < kFirstUserItem ? 0 : parent].Flags &= ~ITEM_COLLAPSED;
+  }
+  AddingItem = 1;
+  SelectItem(n);
+  AddingItem = 0;
+  ToggleItemDisplay(n);
+  RebuildLegend();
+  doc.MarkModified();
+  return AddItemResult::Added;
+}
+
+void CHierarchyPage::MergeItemInto(int source, int target) {
+  if (!IsItem(source) || !IsItem(target) || source < kFirstUserItem || source == target || !g_pView) return;
+  CZonewrightDoc& doc = *g_pDoc;
+  const int level = ItemAt(source).Level;
+  if (level < LEVEL_TERRITORY || ItemAt(target).Level != level) return;
+  for (int i = 1; i <= doc.ItemCount; ++i) ItemAt(i).Flags &= ~ITEM_CHANGED;
+  const int16_t parent = ItemAt(source).Parent;
+  ItemAt(source).Parent = static_cast<int16_t>(target);  // the record names the target
+  doc.AppendJournalRecord(JOURNAL_MERGED, source, JOURNAL_ITEM);
+  ItemAt(source).Parent = parent;
+
+  ReplayingScope replaying(g_pView);
+  replaying.Set();
+  SelectItem(target);
+  doc.CurrentItem[level] = target;
+  uint32_t member = ItemAt(source).FirstChild;
+  const int64_t bound = static_cast<int64_t>(doc.UnitCount) + doc.AccountCount + doc.ItemCount + 1;
+  for (int64_t steps = 0; member != 0 && steps <= bound; ++steps) {
+    if (level > LEVEL_TERRITORY) {
+      if (!IsItem(static_cast<int>(member))) break;
+      const uint32_t next = ItemAt(static_cast<int>(member)).NextSibling;
+      g_pView->ReparentItem(static_cast<int>(member), true);
+      MoveTreeItem(static_cast<int>(member));
+      member = next;
+    } else if (member >= static_cast<uint32_t>(kAccountBase)) {
+      const uint32_t a = member - kAccountBase;
+      if (!doc.Accounts || a < 1 || a > static_cast<uint32_t>(doc.AccountCount)) break;
+      if (!replaying.Old())
+        g_pView->AddUndoRecord(UNDO_DELETE_MEMBER, member, static_cast<uint32_t>(doc.Accounts[a].Item),
+                               static_cast<uint32_t>(target), 0);
+      member = doc.Accounts[a].NextMember;
+    } else {
+      if (!doc.Units || member > static_cast<uint32_t>(doc.UnitCount)) break;
+      const uint32_t next = doc.Units[member].NextMember;
+      if (!replaying.Old())
+        g_pView->AddUndoRecord(UNDO_DELETE_MEMBER, member, static_cast<uint32_t>(doc.Units[member].Item),
+                               static_cast<uint32_t>(doc.CurrentItem[level]), 0);
+      g_pView->RelinkUnit(member);
+      member = next;
+    }
+  }
+  replaying.Restore();
+  CurItem = source;
+  --g_pView->UndoGroup;  // the delete joins the merge's group
+  OnDeleteItem();
+  SelectItem(target);
+}
+
+void CHierarchyPage::OnDeleteItem() {
+  CloseContextMenu();
+  if (!HasItems() || !g_pView || CurItem < kFirstUserItem || !IsItem(CurItem)) return;
+  CZonewrightDoc& doc = *g_pDoc;
+  const int item = CurItem;
+  zw::WaitCursor wait;
+  ReplayingScope replaying(g_pView);  // restored on every way out
+  if (!g_pView->Replaying) AdvanceUndoGroup();
+  HierarchyItem& it = ItemAt(item);
+  const int level = it.Level;
+  const uint32_t firstMember = it.FirstChild;
+  const int oldParent = it.Parent;
+  replaying.Set();
+  int sameLevel = 0;
+  for (int i = kFirstUserItem; i <= doc.ItemCount; ++i)
+    if (ItemAt(i).Level == level) ++sameLevel;
+  bool redraw = false;
+  if (firstMember != 0) {
+    if (level == LEVEL_TERRITORY) {
+      const std::string text = Format1(323, g_LevelNames.Names[LEVEL_TERRITORY]);
+      if (zw::Ui().MessageBox(text, zw::LoadString(101), zw::MsgButtons::YesNo, zw::MsgIcon::Question) !=
+          zw::ID_MSG_YES)
+        return;
+    } else if (sameLevel <= 1) {
+      doc.CurrentItem[level] = 6 - level;
+      uint32_t member = firstMember;
+      for (int steps = 0; member != 0 && steps <= doc.ItemCount; ++steps) {
+        if (!IsItem(static_cast<int>(member))) break;
+        const uint32_t next = ItemAt(static_cast<int>(member)).NextSibling;
+        if (ItemAt(static_cast<int>(member)).Flags & ITEM_DISPLAYED) redraw = true;
+        g_pView->ReparentItem(static_cast<int>(member), true);
+        MoveTreeItem(static_cast<int>(member));
+        member = next;
+      }
+    } else {
+      theApp.ShowError(10002);
+      return;
+    }
+  }
+  replaying.Restore();
+  if (g_pView->DeleteItem(item)) redraw = true;
+  if (!g_pView->Replaying)
+    g_pView->AddUndoRecord(UNDO_DELETE_ITEM, static_cast<uint32_t>(item), static_cast<uint32_t>(level), 0, 0);
+  const wxTreeItemId node = NodeOf(item);
+  if (node.IsOk() && ItemAt(item).Level < 0) {
+    wxTreeItemId next = tree_->GetNextSibling(node);
+    if (!next.IsOk()) next = tree_->GetPrevSibling(node);
+    if (!next.IsOk()) next = tree_->GetItemParent(node);
+    if (node != NodeOf(0)) {
+      ++quiet_;
+      tree_->Delete(node);
+      --quiet_;
+    }
+    SetNode(item, wxTreeItemId());
+    if (next.IsOk()) {
+      tree_->CurrentNode = next;
+      CurItem = std::max(0, ItemOfNode(next));
+      tree_->SelectItem(next);
+    }
+  }
+  UpdateItemIcon(oldParent);
+  UpdateCheckState(NodeOf(oldParent));
+  tree_->Refresh();
+  doc.MarkModified();
+  if (redraw) RedrawMap();
+  tree_->SetFocus();
+}
+
+void CHierarchyPage::OnRename() {
+  CloseContextMenu();
+  const wxTreeItemId node = NodeOf(CurItem);
+  if (!node.IsOk() || CurItem < kFirstUserItem) return;
+  tree_->EditLabel(node);
+  if (g_pDoc) g_pDoc->MarkModified();
+}
+
+void CHierarchyPage::OnBeginLabelEdit(wxTreeEvent& event) {
+  EditNode = event.GetItem();
+  tree_->LabelEditing = 1;
+  tree_->EditMaxLength = static_cast<int>(kNameBytes);
+}
+
+void CHierarchyPage::OnEndLabelEdit(wxTreeEvent& event) {
+  wxString text = event.GetLabel();
+  if (wxTextCtrl* edit = tree_->GetEditControl()) text = edit->GetValue();
+  FinishLabelEdit(text, event.IsEditCancelled());
+  // The page sets the node's text itself.
+  event.Veto();
+}
+
+void CHierarchyPage::FinishLabelEdit(const wxString& text, bool cancelled) {
+  tree_->LabelEditing = 0;
+  if (!HasItems() || !g_pView) return;
+  CurItem = std::max(0, ItemOfNode(EditNode));
+  // Esc leaves the old name.
+  if (!cancelled && CurItem >= kFirstUserItem) {
+    AdvanceUndoGroup();
+    if (!RenameItem(CurItem, zw::ToCp1252(text).substr(0, kNameBytes))) --g_pView->UndoGroup;
+  }
+  tree_->DragNode = wxTreeItemId();
+  if (EditNode.IsOk()) {
+    tree_->CurrentNode = EditNode;
+    tree_->SelectItem(EditNode);
+  }
+  RebuildLegend();
+  g_pDoc->MarkModified();
+}
+
+bool CHierarchyPage::RenameItem(int item, const std::string& text) {
+  if (!IsItem(item) || item < kFirstUserItem) return false;
+  const std::string name = text.substr(0, kNameBytes);
+  if (name == NameOf(item)) return false;
+  CZonewrightDoc& doc = *g_pDoc;
+  zw::CopyToField(ItemAt(item).Name, sizeof ItemAt(item).Name, name);
+  doc.AppendJournalRecord(JOURNAL_ITEM_CHANGED, item, JOURNAL_ITEM);
+  if (g_pView && !g_pView->Replaying)
+    g_pView->AddUndoRecord(UNDO_RENAME_ITEM, static_cast<uint32_t>(item), ItemAt(item).LastJournalPos, 0, 0);
+  const wxTreeItemId node = NodeOf(item);
+  if (node.IsOk()) {
+    tree_->SetItemText(node, zw::FromCp1252(name));
+    const wxTreeItemId parent = tree_->GetItemParent(node);
+    if (parent.IsOk()) tree_->SortChildren(parent);
+  }
+  return true;
+}
+
+void CHierarchyPage::OnChangeColor() {
+  CloseContextMenu();
+  if (!IsItem(CurItem) || CurItem == 0) return;
+  COLORREF colour = ItemAt(CurItem).Colour;
+  bool chosen = false;
+  if (HierarchyActions().chooseColour) {
+    chosen = HierarchyActions().chooseColour(colour);
+  } else {
+    wxColourData data;
+    data.SetColour(wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    wxColourDialog dialog(this, &data);
+    if (dialog.ShowModal() == wxID_OK) {
+      const wxColour c = dialog.GetColourData().GetColour();
+      colour = static_cast<COLORREF>(c.Red() + 256 * c.Green() + 65536 * c.Blue());
+      chosen = true;
+    }
+  }
+  if (!chosen) return;
+  ItemAt(CurItem).Colour = colour;
+  g_pDoc->AppendJournalRecord(JOURNAL_ITEM_CHANGED, CurItem, JOURNAL_ITEM);
+  g_pDoc->MarkModified();
+  RedrawMap();
+}
+
+void CHierarchyPage::OnItemProperties() {
+  // The Hierarchy Properties dialog comes later; the command does nothing.
+  CloseContextMenu();
+}
+
+void CHierarchyPage::ToggleItemDisplay(int item) {
+  if (!IsItem(item) || !g_pView) return;
+  CZonewrightDoc& doc = *g_pDoc;
+  const wxTreeItemId root = NodeOf(0);
+  HierarchyItem& it = ItemAt(item);
+  if (NodeOf(item) == root && root.IsOk() && !tree_->ItemHasChildren(root) && !(g_pView->Flags & VF_SHOW_UNASSIGNED) &&
+      !(it.Flags & ITEM_DISPLAYED)) {
+    theApp.ShowError(10060);
+    return;
+  }
+  it.Flags ^= ITEM_DISPLAYED;
+  const uint32_t shown = it.Flags & ITEM_DISPLAYED;
+  if (item != 0 && shown) {
+    for (int p = it.Parent, steps = 0; steps <= doc.ItemCount && p >= 0 && p <= doc.ItemCount; ++steps) {
+      ItemAt(p).Flags |= ITEM_DISPLAYED;
+      if (p == 0) break;
+      p = ItemAt(p).Parent;
+    }
+  }
+  int x = doc.NextItem(item, item);
+  for (int steps = 0; x != 0 && steps <= doc.ItemCount; ++steps, x = doc.NextItem(x, item))
+    ItemAt(x).Flags = (ItemAt(x).Flags & ~ITEM_DISPLAYED) | shown;
+  if (ItemAt(3).Flags & ITEM_DISPLAYED) g_pView->Flags |= VF_SHOW_UNASSIGNED;
+  RefreshItems();
+}
+
+void CHierarchyPage::OnDisplayOnlyThisItem() {
+  CloseContextMenu();
+  if (!HasItems() || !g_pView) return;
+  for (int i = 0; i <= g_pDoc->ItemCount; ++i) ItemAt(i).Flags &= ~ITEM_DISPLAYED;
+  g_pView->Flags &= ~VF_SHOW_UNASSIGNED;
+  ToggleItemDisplay(CurItem);
+  ZoomToFullExtent();
+}
+
+void CHierarchyPage::OnShowUnassigned() {
+  CloseContextMenu();
+  if (!HasItems() || !g_pView) return;
+  if (g_pView->HierarchySlot == 0) g_pView->Flags ^= VF_SHOW_UNASSIGNED;
+  ToggleItemDisplay(6 - g_pView->CurrentLevel);
+  ZoomToFullExtent();
+}
+
+void CHierarchyPage::OnAllOn() {
+  if (!HasItems()) return;
+  for (int i = 0; i <= g_pDoc->ItemCount; ++i)
+    if (g_pDoc->CanUserAccessItem(i)) ItemAt(i).Flags |= ITEM_DISPLAYED;
+  if (g_pView) g_pView->Flags |= VF_SHOW_UNASSIGNED;
+  RefreshItems();
+  ZoomToFullExtent();
+}
+
+void CHierarchyPage::OnAllOff() {
+  if (!HasItems()) return;
+  for (int i = 0; i <= g_pDoc->ItemCount; ++i) ItemAt(i).Flags &= ~ITEM_DISPLAYED;
+  if (g_pView) g_pView->Flags &= ~VF_SHOW_UNASSIGNED;
+  RefreshItems();
+  ZoomToFullExtent();
+}
+
+void CHierarchyPage::OnAddFolderAbove() {
+  CloseContextMenu();
+  if (!IsItem(CurItem) || CurItem < kFirstUserItem || !g_pView) return;
+  const int selected = CurItem;
+  const int oldParent = ItemAt(selected).Parent;
+  AdvanceUndoGroup();
+  const int level = ItemAt(selected).Level + 1;
+  if (AddHierarchyItem(level, zw::LoadString(201)) != AddItemResult::Added) return;
+  g_pView->ReparentItem(selected, true);
+  MoveTreeItem(selected);
+  UpdateItemIcon(oldParent);
+  if (level == g_pView->CurrentLevel) RedrawMap();
+  CurItem = g_pDoc->ItemCount;
+  const wxTreeItemId node = NodeOf(g_pDoc->ItemCount);
+  if (node.IsOk()) tree_->EditLabel(node);
+}
+
+void CHierarchyPage::OnAddFolderBelow() {
+  CloseContextMenu();
+  if (!IsItem(CurItem) || !g_pView) return;
+  const int selected = CurItem;
+  SelectItem(selected);
+  AdvanceUndoGroup();
+  const int working = selected == 0 ? static_cast<int>(LEVEL_DISTRICT) : ItemAt(selected).Level;
+  if (working > LEVEL_TERRITORY) {
+    if (AddHierarchyItem(working - 1, zw::LoadString(201)) != AddItemResult::Added) return;
+  } else {
+    const std::string oldName = NameOf(selected);
+    SelectItem(0);
+    if (AddHierarchyItem(LEVEL_DISTRICT, oldName) != AddItemResult::Added) return;
+    g_pView->ReparentItem(selected, true);
+    RenameItem(selected, zw::LoadString(201));
+    MoveTreeItem(selected);
+  }
+  CurItem = g_pDoc->ItemCount;
+  const wxTreeItemId node = NodeOf(g_pDoc->ItemCount);
+  if (node.IsOk()) tree_->EditLabel(node);
+}
+
+void CHierarchyPage::DropTreeItem() {
+  tree_->Dragging = 0;
+  if (!HasItems() || !g_pView) return;
+  const int d = ItemOfNode(tree_->DragNode);
+  const wxTreeItemId targetNode = tree_->GetSelection();
+  if (!IsItem(d) || d < kFirstUserItem || !targetNode.IsOk()) return;
+  const int dl = ItemAt(d).Level;
+  const int t = targetNode == NodeOf(0) ? 5 - dl : ItemOfNode(targetNode);
+  if (!IsItem(t)) return;
+  const int tl = t == 0 ? static_cast<int>(LEVEL_ROOT) : ItemAt(t).Level;
+  const int oldParent = ItemAt(d).Parent;
+  AdvanceUndoGroup();
+  if (tl == dl + 1) {
+    g_pDoc->CurrentItem[tl] = t;
+    if (t != oldParent) {
+      g_pView->ReparentItem(d, true);
+      MoveTreeItem(d);
+      UpdateItemIcon(oldParent);
+    }
+    return;
+  }
+  if (tl == dl && t != d) {
+    const std::string text = Format2(251, NameOf(d), NameOf(t));
+    if (zw::Ui().MessageBox(text, zw::LoadString(139), zw::MsgButtons::YesNo, zw::MsgIcon::Question) ==
+        zw::ID_MSG_YES) {
+      const RectL rect = HierarchyActions().itemScreenRect ? HierarchyActions().itemScreenRect(d) : RectL{};
+      MergeItemInto(d, t);
+      if (rect.left < rect.right) g_pView->RequestRedraw(rect, true);
+    }
+  }
+  UpdateItemIcon(oldParent);
+}
+
+// --- context menu, keys and commands ---------------------------------------------------
+
+wxMenu* CHierarchyPage::BuildContextMenu() {
+  CloseContextMenu();
+  if (!HasItems()) return nullptr;
+  CurItem = std::max(0, ItemOfNode(tree_->CurrentNode.IsOk() ? tree_->CurrentNode : tree_->GetSelection()));
+  const HierarchyItem& it = ItemAt(CurItem);
+  const int level = CurItem == 0 ? static_cast<int>(LEVEL_ROOT) : it.Level;
+  const bool rootNode = NodeOf(CurItem) == NodeOf(0);
+  Popup = std::make_unique<wxMenu>();
+  auto add = [this](int id, unsigned text) { Popup->Append(id, zw::FromCp1252(zw::LoadString(text))); };
+  add(ID_DISPLAY_ONLY_ITEM, 277);
+  if (level < LEVEL_ROOT) {
+    add(ID_ITEM_PROPERTIES, 172);
+    add(ID_CHANGE_COLOR, 159);
+    if ((it.Flags & ITEM_DISPLAYED) && ItemHasAlignmentMembers(CurItem, false)) add(ID_ZOOM_IN_ITEM, 169);
+  }
+  if (!rootNode && level < LEVEL_REGION && level < g_pDoc->TopLevel - 1) add(ID_ADD_FOLDER_ABOVE, 274);
+  const bool nestedTerritory = level == LEVEL_TERRITORY && it.Parent >= kFirstUserItem &&
+                               ItemAt(it.Parent).Parent >= kFirstUserItem;
+  if (!nestedTerritory) add(ID_ADD_FOLDER_BELOW, 157);
+  if (CurItem > 3) {
+    add(ID_DELETE_ITEM, 161);
+    add(ID_RENAME_ITEM, 162);
+  }
+  if (rootNode) {
+    Popup->AppendCheckItem(ID_SHOW_UNASSIGNED, zw::FromCp1252(zw::LoadString(278)));
+    const int unassigned = g_pView ? 6 - g_pView->CurrentLevel : 3;
+    Popup->Check(ID_SHOW_UNASSIGNED, IsItem(unassigned) && (ItemAt(unassigned).Flags & ITEM_DISPLAYED) && g_pView &&
+                                         (g_pView->Flags & VF_SHOW_UNASSIGNED));
+  }
+  return Popup.get();
+}
+
+void CHierarchyPage::CloseContextMenu() { Popup.reset(); }
+
+void CHierarchyPage::OnRightClick(wxTreeEvent& event) {
+  tree_->CurrentNode = event.GetItem();
+  wxMenu* menu = BuildContextMenu();
+  if (!menu) return;
+  wxRect label;
+  wxPoint at = ScreenToClient(wxGetMousePosition());
+  if (tree_->GetBoundingRect(event.GetItem(), label, true)) at = wxPoint(label.GetRight() + 10, label.y);
+  // Commands come to the page; the menu object lives until the next command.
+  PopupMenu(menu, tree_->GetPosition() + at);
+}
+
+void CHierarchyPage::OnTreeKeyDown(wxTreeEvent& event) {
+  if (event.GetKeyCode() == WXK_DELETE && CurItem >= 3) {
+    OnDeleteItem();
+    tree_->LastKey = 0;
+    return;
+  }
+  event.Skip();
+}
+
+void CHierarchyPage::OnPageCommand(wxCommandEvent& event) {
+  if (g_pView && HierarchyActions().cancelTracking) HierarchyActions().cancelTracking();
+  switch (event.GetId()) {
+    case ID_DELETE_ITEM: OnDeleteItem(); break;
+    case ID_RENAME_ITEM: OnRename(); break;
+    case ID_ITEM_PROPERTIES: OnItemProperties(); break;
+    case ID_CHANGE_COLOR: OnChangeColor(); break;
+    case ID_DISPLAY_ONLY_ITEM: OnDisplayOnlyThisItem(); break;
+    case ID_SHOW_UNASSIGNED: OnShowUnassigned(); break;
+    case ID_ADD_FOLDER_ABOVE: OnAddFolderAbove(); break;
+    case ID_ADD_FOLDER_BELOW: OnAddFolderBelow(); break;
+    case ID_ZOOM_IN_ITEM: OnZoomIn(); break;
+    default: event.Skip(); break;
+  }
+}
