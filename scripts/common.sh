@@ -10,12 +10,14 @@ ZW_PACKAGES=(
   libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev unixodbc-dev
   xvfb xauth fonts-liberation
-  nodejs npm
 )
 
+# Installs the packages named (default: ZW_PACKAGES) that are not installed.
 zw_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${ZW_PACKAGES[@]}")
   local missing=()
-  for p in "${ZW_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -38,6 +40,14 @@ zw_install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# npm fetches the public data of the default cartography. Any npm will do
+# (Node.js distributions bring their own, which Debian's npm package conflicts
+# with), so it is installed only when there is none.
+zw_install_npm() {
+  command -v npm >/dev/null 2>&1 && return 0
+  zw_install_packages nodejs npm
 }
 
 zw_configure() {
