@@ -84,17 +84,3 @@ void BM_HitTest499999(benchmark::State& state) {
 BENCHMARK(BM_HitTest499999)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return 2;
-  wxTheApp->CallOnInit();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zw::SetUi(nullptr);
-  zw::UseSettingsFile("");
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return 0;
-}

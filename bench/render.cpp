@@ -155,17 +155,3 @@ void BM_RenderSynthetic(benchmark::State& state) {
 BENCHMARK(BM_RenderSynthetic)->Args({33000, 59})->Args({499999, 4})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return 2;
-  wxTheApp->CallOnInit();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zw::SetUi(nullptr);
-  zw::UseSettingsFile("");
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return 0;
-}

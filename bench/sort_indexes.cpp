@@ -127,4 +127,4 @@ BENCHMARK(BM_FindUnitByCode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

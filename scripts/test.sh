@@ -4,9 +4,10 @@
 # journal and file-reading tests run once more under AddressSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 zw_install_packages
+zw_install_npm
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-zw_configure -DZW_WERROR=$werror -DZW_BUILD_CARTOGRAPHY=OFF
+zw_configure -DZW_WERROR=$werror -DZW_BUILD_CARTOGRAPHY=ON
 zw_build
 
 if [ "${CI:-}" = "true" ] || [ "${ZW_ASAN_TESTS:-}" = "1" ]; then
