@@ -1,12 +1,14 @@
-// Assigning 100,000 units to one territory in one action, and building the
-// containment table of a map the size of the default one (3,200 county
-// polygons, 33,800 ZIP points).
+// Assigning 100,000 units to one territory in one action, one lasso around
+// every county of a map the size of the default one (3,200 county polygons,
+// 33,800 ZIP points) and its undo, and building that map's containment table.
 // Run under a display: xvfb-run -a ./bench/zw_bench_align_units
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "document/Globals.h"
 #include "document/LayerFileWriter.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
 #include "platform/Settings.h"
@@ -168,6 +171,54 @@ void BM_AssignUnitsInOneAction(benchmark::State& state) {
   state.counters["units"] = map.doc->UnitCount;
 }
 BENCHMARK(BM_AssignUnitsInOneAction)->Unit(benchmark::kMillisecond);
+
+// The Alignment tool's release of a lasso drawn round the whole map, with
+// Shift held (no Destination dialog): every county moves to the current
+// territory. Then Edit > Undo gives them back. Both are timed.
+void BM_LassoAllCountiesThenUndo(benchmark::State& state) {
+  LoadedMap map(WriteDefaultSizedMap);
+  if (!map.loaded || map.doc->UnitCount != 37000) {
+    state.SkipWithError("the synthetic map did not load");
+    return;
+  }
+  const int territory = map.AddTerritory();
+  CZonewrightView& view = *map.view;
+  view.CurrentLevel = LEVEL_TERRITORY;
+  view.SetTool(TOOL_ALIGNMENT);
+  double lassoMs = 0, undoMs = 0;
+  int moved = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    map.doc->CurrentItem[LEVEL_TERRITORY] = territory;
+    // A lasso of 12 vertices round the whole map, already drawn.
+    view.LassoPoints.clear();
+    for (int k = 0; k < 12; ++k) {
+      const float t = static_cast<float>(k) / 12.0f * 6.2831853f;
+      view.LassoPoints.push_back({-97.0f + 60.0f * std::cos(t), 37.0f + 30.0f * std::sin(t)});
+    }
+    view.LassoPoints.resize(kMaxPolylineVertices + 1);
+    view.PolyCount = 12;
+    view.Flags |= VF_TRACKING_POLYLINE;
+    g_mouseKeys = wxMOD_SHIFT;
+    state.ResumeTiming();
+
+    auto t0 = std::chrono::steady_clock::now();
+    view.ToolAlignment(nullptr, 514);
+    auto t1 = std::chrono::steady_clock::now();
+    moved = 0;
+    for (uint32_t u = map.doc->Items[territory].FirstChild; u != 0; u = map.doc->Units[u].NextMember) ++moved;
+    view.OnEditUndo();
+    auto t2 = std::chrono::steady_clock::now();
+    lassoMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    undoMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  g_mouseKeys = 0;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["lasso_ms"] = lassoMs / n;
+  state.counters["undo_ms"] = undoMs / n;
+  state.counters["units_moved"] = moved;
+}
+BENCHMARK(BM_LassoAllCountiesThenUndo)->Unit(benchmark::kMillisecond);
 
 void BM_BuildContainmentTable(benchmark::State& state) {
   LoadedMap map(WriteDefaultSizedMap);

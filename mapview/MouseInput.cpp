@@ -30,8 +30,8 @@ void SetPointer(CZonewrightView& view, wxPoint device) {
   g_ptLogical = view.DcMap.ToLogical(g_ptDevice);
 }
 
-// Inverts the pixels of a line in the bitmap, the end pixel excluded as a
-// line drawn to a point leaves it.
+}  // namespace
+
 void InvertLine(wxBitmap& bitmap, PointL a, PointL b) {
   if (!bitmap.IsOk()) return;
   wxNativePixelData data(bitmap);
@@ -54,8 +54,6 @@ void InvertLine(wxBitmap& bitmap, PointL a, PointL b) {
     if (e2 <= dx) { err += dx; y += sy; }
   }
 }
-
-}  // namespace
 
 void CZonewrightView::BindMouseEvents() {
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown(e.GetPosition(), KeysOf(e)); e.Skip(); });
@@ -98,8 +96,35 @@ void CZonewrightView::OnLButtonUp(wxPoint device, int keys) {
 void CZonewrightView::DispatchTool(wxDC* dc, int message) {
   PrepareMapDC(dc);
   switch (CurrentTool) {
+    case TOOL_ZOOM_IN: ToolZoomIn(dc, message); break;
+    case TOOL_ZOOM_OUT:
+      if (message == 514) ToolZoomOut(dc, message);
+      break;
+    case TOOL_QUERY: ToolQuery(dc, message); break;
+    case TOOL_PAN: ToolPan(dc, message); break;
+    case TOOL_ELLIPSE:
+    case TOOL_RECTANGLE:
+    case TOOL_LINE: ToolShape(dc, message); break;
     case TOOL_ALIGNMENT: ToolAlignment(dc, message); break;
-    default: break;  // the other tools' routines hook in here as they come
+    case TOOL_LABELS:
+      if (message == 513) ToolLabels(dc, message);
+      break;
+    case TOOL_DISTANCE: ToolPolyline(dc, message); break;
+    case TOOL_CLIPBOARD: ToolClipboard(dc, message); break;
+    case TOOL_TEXT:
+      if (message == 513) ToolText(dc, message);
+      break;
+    case TOOL_PUSHPIN:
+      if (message == 513) ToolPushpin(dc, message);
+      break;
+    case TOOL_MOVE_RESIZE:
+      if (message != 513) ToolMoveResize(dc, message);
+      break;
+    case TOOL_AUTO_ALIGN_REGION:
+      if (message == 514) FinishAutoAlignRegion(dc, message);
+      else ToolPolyline(dc, message);
+      break;
+    default: break;  // the render pass's busy marker and unknown ids
   }
 }
 

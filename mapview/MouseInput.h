@@ -12,5 +12,10 @@ extern PointL g_ptLastMove;    // device position of the last handled move
 extern PointL g_ptLastVertex;  // last polyline vertex, logical
 extern int g_mouseKeys;        // wxMOD_CONTROL | wxMOD_SHIFT of the message
 
+class wxBitmap;
+// Inverts the pixels of a line in the bitmap, the end pixel excluded as a
+// line drawn to a point leaves it; inverting twice restores the pixels.
+void InvertLine(wxBitmap& bitmap, PointL a, PointL b);
+
 constexpr int kMaxPolylineVertices = 5000;
 constexpr int kVertexSpacing = 100;  // logical units in x or y

@@ -21,6 +21,24 @@
 
 namespace {
 constexpr uint32_t kToolQuery = 32773;
+
+// The Layers tab orders the layers when it fills its tree. While that tab
+// leaves a document without any order, the loaded layers are drawn in slot
+// order with the alignment layer at the bottom, as the tree would order
+// them. True when an order was made.
+bool FillEmptyDrawOrder(CZonewrightDoc& doc, int alignmentLayer) {
+  for (int k = 0; k < kLayerSlots; ++k)
+    if (doc.DrawOrder[k] != -1) return false;
+  int slot = 0;
+  const bool hasAlignment = alignmentLayer >= 0 && alignmentLayer < kLayerSlots && doc.LayerLoaded[alignmentLayer];
+  if (hasAlignment) {
+    doc.DrawOrder[slot++] = alignmentLayer;
+    doc.Layers[alignmentLayer].Flags |= LAYER_DISPLAYED;
+  }
+  for (int layer = 0; layer < kLayerSlots; ++layer)
+    if (doc.LayerLoaded[layer] && layer != alignmentLayer) doc.DrawOrder[slot++] = layer;
+  return slot > 0;
+}
 }  // namespace
 
 std::string DocumentTitleFromPath(std::string_view path) {
@@ -76,7 +94,11 @@ void CZonewrightView::OnInitialUpdate(const ViewOpenRequest& request) {
   // The empty document of the start-up never loads anything.
   if (!request.started) return;
   wizardOpening_ = request.wizardRunning;
-  if (!request.newDocument) {
+  if (request.newDocument) {
+    SetUpNewDocument();
+    if (g_pDoc && FillEmptyDrawOrder(*g_pDoc, AlignmentLayer) && MapReady)
+      RequestRedraw(static_cast<const RectL*>(nullptr), true);
+  } else {
     if (g_pDoc) g_pDoc->Title = DocumentTitleFromPath(request.openPath);
     StartTimer(IDT_OPEN_DOCUMENT, 500);
   }
@@ -97,15 +119,27 @@ void CZonewrightView::RunLoadSequence() {
     return;
   }
   if (CHierarchyPage* page = HierarchyPage()) page->RebuildTree();
+  // The reader replays the journal and takes the stored view state.
+  const bool hasFile = !theApp.DocPath.empty();
+  if (hasFile && !doc->ReadDocumentFile(theApp.DocPath)) {
+    fail();
+    return;
+  }
   if (g_pSidePane) {
     g_pSidePane->LayersPage()->FillLayerTree();
     g_pSidePane->FindPage()->Reset();
   }
+  FillEmptyDrawOrder(*doc, AlignmentLayer);
+  // Brings the geometry to the stored projection; nothing when it matches.
+  ReprojectDocument();
   SetTool(kToolQuery);
+  HideInaccessibleItems();
+  // A stored zoom and centre stay; only the extent is computed afresh.
+  ZoomToFullExtent(!hasFile);
   doc->SetModifiedFlag(false);
   if (!wizardOpening_) {
     MapReady = 1;
-    RequestRedraw(RectL{}, true);
+    RequestRedraw(static_cast<const RectL*>(nullptr), true);
   }
   if (g_pMainFrame) g_pMainFrame->SetFocus();
 }
@@ -158,13 +192,16 @@ void CZonewrightView::OnViewTimer(int id) {
 
 // --- input filtering ------------------------------------------------------------
 
+bool CZonewrightView::DisplayLeftButtonHeld() { return wxGetMouseState().LeftIsDown(); }
+bool (*CZonewrightView::LeftButtonHeld)() = &CZonewrightView::DisplayLeftButtonHeld;
+
 bool CZonewrightView::TryBefore(wxEvent& event) {
   if (IsBeingDeleted()) return true;
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_MOTION) {
     // A release outside the window never reached the view: end the gesture
     // now; the move itself goes on.
-    if ((Flags & VF_BUTTON_DOWN) && !wxGetMouseState().LeftIsDown()) {
+    if ((Flags & VF_BUTTON_DOWN) && !LeftButtonHeld()) {
       auto& move = static_cast<wxMouseEvent&>(event);
       wxMouseEvent up(wxEVT_LEFT_UP);
       up.SetPosition(move.GetPosition());

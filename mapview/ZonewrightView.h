@@ -49,6 +49,10 @@ class CZonewrightView : public wxScrolledCanvas {
  public:
   // A view without a window; Create() gives it one later.
   CZonewrightView();
+  // Whether the display holds the left button down; tests that synthesize a
+  // drag replace it.
+  static bool (*LeftButtonHeld)();
+  static bool DisplayLeftButtonHeld();
   ~CZonewrightView() override;
 
   CZonewrightDoc* GetDocument() const { return document_; }
@@ -168,6 +172,31 @@ class CZonewrightView : public wxScrolledCanvas {
   void DrawRubberSegment(wxDC* dc, int32_t i);
   // Distance in pixels from the pointer to the line through a and b (device).
   int32_t DistanceToSegment(wxDC* dc, PointL a, PointL b) const;
+  // Editing an annotation (AnnotationHitTests.cpp): its handles, their hit
+  // test and drag, the square constraint and the annotation hit tests.
+  void DrawRubberShape(wxDC* dc);
+  void DrawSelectionHandles(wxDC* dc);
+  int32_t HitTestHandles() const;
+  void TrackHandle(wxDC* dc);
+  void SnapCursorToHandle(wxDC* dc);
+  int32_t HitTestPushpin(wxDC* dc) const;
+  int32_t HitTestText(wxDC* dc) const;
+  int32_t HitTestShape(wxDC* dc) const;
+  void HitTestAnnotations(wxDC* dc);
+  RectL HandleRects[9] = {};
+  // The other tools' routines (their gestures come with those tools).
+  void ToolZoomIn(wxDC* dc, int message);
+  void ToolZoomOut(wxDC* dc, int message);
+  void ToolQuery(wxDC* dc, int message);
+  void ToolPan(wxDC* dc, int message);
+  void ToolShape(wxDC* dc, int message);
+  void ToolLabels(wxDC* dc, int message);
+  void ToolPolyline(wxDC* dc, int message);
+  void ToolClipboard(wxDC* dc, int message);
+  void ToolText(wxDC* dc, int message);
+  void ToolPushpin(wxDC* dc, int message);
+  void ToolMoveResize(wxDC* dc, int message);
+  void FinishAutoAlignRegion(wxDC* dc, int message);
   std::shared_ptr<CDestinationDlg> DestinationDlg;
   std::shared_ptr<CSelectSourceDlg> SelectSourceDlg;
   // Hierarchy display filters and the user's access (ids of 500,000 and up

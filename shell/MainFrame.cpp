@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -30,6 +31,8 @@ enum : int {
   ID_FILE_SAVE = 57603,
   ID_FILE_SAVE_AS = 57604,
   ID_FILE_PRINT_SETUP = 57606,
+  ID_EDIT_UNDO = 57643,
+  ID_EDIT_REDO = 57644,
   ID_APP_EXIT = 57665,
 };
 
@@ -45,7 +48,7 @@ constexpr int kHandledHere[] = {ID_APP_EXIT, ID_FILE_NEW, ID_FILE_OPEN};
 
 bool IsOurCommand(int id) {
   if (std::find(std::begin(kToolBar), std::end(kToolBar), id) != std::end(kToolBar)) return true;
-  return id == ID_FILE_CLOSE || id == ID_FILE_SAVE_AS || id == ID_APP_EXIT;
+  return id == ID_FILE_CLOSE || id == ID_FILE_SAVE_AS || id == ID_APP_EXIT || id == ID_EDIT_REDO;
 }
 
 // A command's prompt: the status text before the line break, the tool tip after.
@@ -56,6 +59,8 @@ wxString PromptPart(int id, bool tip) {
                                               : (tip ? prompt.substr(cut + 1) : prompt.substr(0, cut));
   return zw::FromCp1252(part);
 }
+
+wxRect g_initialRect;
 
 bool IsRoutable(const wxEvent& event) {
   return event.GetEventType() == wxEVT_MENU || event.GetEventType() == wxEVT_UPDATE_UI;
@@ -89,6 +94,16 @@ CMainFrame::CMainFrame()
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileCommands, this, zw::WxId(ID_FILE_NEW), zw::WxId(ID_FILE_OPEN));
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileCommands, this, zw::WxId(ID_FILE_PRINT_SETUP));
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, zw::WxId(ID_APP_EXIT));
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+
+  if (!g_initialRect.IsEmpty()) {
+    SetSize(g_initialRect);
+  } else {
+    // A roomy window on the desktop, centred, never larger than the screen.
+    wxRect desk = wxGetClientDisplayRect();
+    SetSize(std::min(1280, desk.width * 9 / 10), std::min(860, desk.height * 9 / 10));
+    CentreOnScreen();
+  }
 
   SetStatusBarHost(this);
 }
@@ -100,7 +115,23 @@ CMainFrame::~CMainFrame() {
   if (view_ && g_pView == view_) g_pView = nullptr;
   if (g_pSidePane == sidePane_) g_pSidePane = nullptr;
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
+  if (theApp.MainFrame == this) theApp.MainFrame = nullptr;
 }
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  // Leaving the program closes the document first; Cancel at the save
+  // prompt keeps both open.
+  if (g_pDoc) {
+    if (event.CanVeto() && !g_pDoc->SaveModified()) {
+      event.Veto();
+      return;
+    }
+    g_pDoc->CloseDocument();
+  }
+  event.Skip();
+}
+
+void CMainFrame::SetInitialRect(const wxRect& rect) { g_initialRect = rect; }
 
 void CMainFrame::BuildToolBar() {
   wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER);
@@ -138,9 +169,18 @@ void CMainFrame::BuildMenus() {
   item(fileMenu_, ID_FILE_SAVE_AS, "Save &As...");
   fileMenu_->AppendSeparator();  // the recent files go below this line
   item(fileMenu_, ID_APP_EXIT, "E&xit");
+  // Edit: the texts follow the undo log (the view's update handlers).
+  auto* editMenu = new wxMenu;
+  item(editMenu, ID_EDIT_UNDO, "&Undo\tCtrl+Z");
+  item(editMenu, ID_EDIT_REDO, "&Redo\tCtrl+A");
   auto* bar = new wxMenuBar;
   bar->Append(fileMenu_, "&File");
+  bar->Append(editMenu, "&Edit");
   SetMenuBar(bar);
+  // Undo's second key.
+  wxAcceleratorEntry keys[1];
+  keys[0].Set(wxACCEL_ALT, WXK_BACK, zw::WxId(ID_EDIT_UNDO));
+  SetAcceleratorTable(wxAcceleratorTable(1, keys));
 }
 
 // --- the view ------------------------------------------------------------------

@@ -40,6 +40,10 @@ class CMainFrame : public wxFrame, public IStatusBarHost {
   void RecalcSidePaneLayout();
   void RedrawPanes();
 
+  // Where new frames open; an empty rectangle (the default) centres them on
+  // the desktop. Tests keep their windows out of each other's way.
+  static void SetInitialRect(const wxRect& rect);
+
   // Start-up has finished: File New, Open and Print Setup may run.
   void SetStarted(bool started) { started_ = started; }
   // The object that gets commands after the frame (the application object);
@@ -71,6 +75,7 @@ class CMainFrame : public wxFrame, public IStatusBarHost {
   void OnSize(wxSizeEvent& event);
   void OnSashChanged(wxSplitterEvent& event);
   void OnIdle(wxIdleEvent& event);
+  void OnClose(wxCloseEvent& event);
   void OnUpdateFileCommands(wxUpdateUIEvent& event);
   void UpdateCaption();
   void UpdateIndicators();

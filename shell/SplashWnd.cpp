@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 
 #include <vector>
 
@@ -92,4 +94,21 @@ void CSplashWnd::DrawContents(wxDC& dc) const {
   wxString warning = zw::FromCp1252(zw::LoadString(302) + "  " + zw::LoadString(305));
   int below = DrawWrapped(dc, copyright, margin, top, width, client.y);
   DrawWrapped(dc, warning, margin, below + 10, width, client.y);
+}
+
+void CSplashWnd::ShowAndWait(int milliseconds) {
+  // GTK shows a borderless frame without children at 1 x 1 pixels (that
+  // was the invisible splash): give it its size again once it is shown.
+  const wxRect rect = GetRect();
+  Show();
+  SetSize(rect);
+  Raise();
+  Update();
+  // The toolkit sizes, maps and paints a window only from its event loop.
+  // Only this window exists yet, so its events are all the loop handles.
+  wxGUIEventLoop loop;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+  timer.StartOnce(milliseconds > 0 ? milliseconds : 1);
+  loop.Run();
 }

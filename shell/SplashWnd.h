@@ -14,6 +14,9 @@ class CSplashWnd : public wxFrame {
   // Draws the picture and the notices into any context of the window's size.
   void DrawContents(wxDC& dc) const;
   bool HasPicture() const { return picture_.IsValid(); }
+  // Shows the window on top and keeps it painted for the given time. No
+  // event loop of the program runs yet, so the wait runs one of its own.
+  void ShowAndWait(int milliseconds);
 
  private:
   BTCImageData picture_;

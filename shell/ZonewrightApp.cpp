@@ -13,7 +13,6 @@
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -103,6 +102,28 @@ std::string ExecutableBaseName() {
 }
 
 wxHtmlHelpController* g_help = nullptr;
+
+// The file commands of a document and its view: Save on the view, Save As
+// and Close on the document, each with its update rule. A handler re-checks
+// its rule, since an accelerator runs it without asking the rule first.
+void BindFileCommands(CZonewrightDoc* doc, CZonewrightView* view) {
+  constexpr int kFileClose = 57602, kFileSave = 57603, kFileSaveAs = 57604;
+  auto hasUnits = [doc] { return doc->UnitCount != 0; };
+  auto canSave = [hasUnits] { return hasUnits() && !theApp.DocPath.empty(); };
+  view->Bind(wxEVT_MENU, [doc, canSave](wxCommandEvent&) {
+    if (canSave()) doc->WriteDocumentFile(theApp.DocPath);
+  }, zw::WxId(kFileSave));
+  view->Bind(wxEVT_UPDATE_UI, [canSave](wxUpdateUIEvent& e) { e.Enable(canSave()); }, zw::WxId(kFileSave));
+  view->Bind(wxEVT_UPDATE_UI, [hasUnits](wxUpdateUIEvent& e) { e.Enable(hasUnits()); }, zw::WxId(kFileClose));
+  doc->Bind(wxEVT_MENU, [doc, hasUnits](wxCommandEvent&) {
+    if (hasUnits()) doc->OnFileSaveAs();
+  }, zw::WxId(kFileSaveAs));
+  doc->Bind(wxEVT_UPDATE_UI, [hasUnits](wxUpdateUIEvent& e) { e.Enable(hasUnits()); }, zw::WxId(kFileSaveAs));
+  // The close may delete the document; nothing touches it afterwards.
+  doc->Bind(wxEVT_MENU, [doc, hasUnits](wxCommandEvent&) {
+    if (hasUnits()) doc->OnFileClose();
+  }, zw::WxId(kFileClose));
+}
 
 zw::FileChooser g_fileChooser;
 zw::LinkLauncher g_linkLauncher;
@@ -231,6 +252,8 @@ bool CZonewrightApp::InitInstance(const std::vector<std::string>& args) {
   // The settings live in wxConfig under Halvorn/Zonewright already; the
   // recent-file list takes its size from MRUFiles at once.
   ResizeRecentFiles(zw::ClampRecentFileCount(zw::GetSetting("MRUFiles", 4)));
+  // A closed document goes with its view; its destructor ends the session.
+  SetDocumentDestroyer([](CZonewrightDoc* doc) { theApp.DestroyDocument(doc); });
 
   ShowSplash();
 
@@ -289,6 +312,8 @@ bool CZonewrightApp::InitInstance(const std::vector<std::string>& args) {
 }
 
 int CZonewrightApp::ExitInstance() {
+  SetDocumentDestroyer(nullptr);
+  document_ = nullptr;
   zw::FlushSettings();
   delete g_help;
   g_help = nullptr;
@@ -321,6 +346,8 @@ bool CZonewrightApp::CreateDocument() {
   auto* doc = new CZonewrightDoc();
   auto* view = new CZonewrightView();
   view->SetDocument(doc);
+  document_ = doc;
+  BindFileCommands(doc, view);
   if (MainFrame) MainFrame->AttachView(view);
   ViewOpenRequest request;
   request.started = Started;
@@ -329,6 +356,15 @@ bool CZonewrightApp::CreateDocument() {
   request.wizardRunning = WizardRunning;
   view->OnInitialUpdate(request);
   return true;
+}
+
+void CZonewrightApp::DestroyDocument(CZonewrightDoc* doc) {
+  // A document someone else made is left to its owner.
+  if (!doc || doc != document_) return;
+  document_ = nullptr;
+  if (MainFrame && MainFrame->AttachedView() && MainFrame->AttachedView()->GetDocument() == doc)
+    MainFrame->DestroyView();
+  delete doc;
 }
 
 void CZonewrightApp::OnFileNew() {
@@ -472,15 +508,7 @@ void CZonewrightApp::ShowHelpBook(const std::string& path) {
 void CZonewrightApp::ShowSplash() {
   if (SplashSeconds < 0 || g_pSplashWnd) return;
   auto* splash = new CSplashWnd();
-  splash->Show();
-  splash->Update();
-  // Only the splash window exists yet; letting it paint is all the waiting does.
-  auto start = std::chrono::steady_clock::now();
-  do {
-    if (wxTheApp) wxTheApp->Yield(true);
-    if (std::chrono::steady_clock::now() - start >= std::chrono::seconds(SplashSeconds)) break;
-    wxMilliSleep(20);
-  } while (true);
+  splash->ShowAndWait(SplashSeconds * 1000);
 }
 
 void CZonewrightApp::HideSplash() {

@@ -16,6 +16,7 @@ class wxMenu;
 class wxUpdateUIEvent;
 class CMainFrame;
 class CSplashWnd;
+class CZonewrightDoc;
 
 namespace zw {
 class File;
@@ -80,6 +81,9 @@ class CZonewrightApp {
   void AddToRecentFiles(const std::string& path);
   // The start-up wizard.
   void RunStartupWizard();
+  // The document destroyer: deletes a closed document that CreateDocument
+  // made, together with its view.
+  void DestroyDocument(CZonewrightDoc* doc);
   // "mapcart.tbl" in the program folder starts with the u32 1; otherwise
   // message 10023 has been shown and false is returned.
   bool CheckCartographyTable();
@@ -147,6 +151,7 @@ class CZonewrightApp {
   std::unique_ptr<wxFileHistory> recentFiles_;
   wxMenu* recentMenu_ = nullptr;
   std::unique_ptr<wxEvtHandler> commands_;
+  CZonewrightDoc* document_ = nullptr;  // the document CreateDocument made
 };
 
 extern CZonewrightApp theApp;

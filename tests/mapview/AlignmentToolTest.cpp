@@ -10,6 +10,9 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
+#include <wx/app.h>
+#include <wx/frame.h>
+
 #include "mapview/DestinationDlg.h"
 #include "mapview/ZonewrightView.h"
 #include "tests/support/ChainChecks.h"
@@ -32,7 +35,16 @@ class AlignmentTool : public zw::test::JournalDocumentTest {
     view->CenterY = 0.5f;
     view->MapReady = 1;
     view->PrepareMapDC(nullptr);
-    for (int u = 1; u <= doc->UnitCount; ++u) doc->Units[u].Flags |= UNIT_DRAWN;
+    // The layers are shown, so every redraw after an action marks the units
+    // drawn again, as on screen (hit tests only see drawn units).
+    for (int L : {1, 2}) {
+      doc->Layers[L].Flags |= LAYER_DISPLAYED;
+      doc->DrawOrder[L - 1] = L;
+    }
+    const float extent[4] = {-0.5f, 6.5f, -1.0f, 2.0f};
+    std::memcpy(view->Extent, extent, sizeof extent);
+    view->RedrawImmediately(nullptr, true);
+    for (int u = 1; u <= 6; ++u) ASSERT_TRUE(doc->Units[u].Flags & UNIT_DRAWN) << u;
     view->SetTool(TOOL_ALIGNMENT);
     alpha = AddItem(LEVEL_TERRITORY, "Alpha", 2);
     CDestinationDlg::Script = [this](CDestinationDlg& dlg) {
@@ -125,6 +137,7 @@ TEST_F(AlignmentTool, TheTypedNameChoosesCreatesOrCancels) {
   };
   const Case cases[] = {
       {"aLPHA", true, true, false},  // an existing item in other letter case
+      {"Zulu", true, true, true},    // a new name creates the item
       {"", true, false, false},      // an empty text cancels
       {"Alpha", false, false, false},  // Cancel
   };
@@ -195,6 +208,81 @@ TEST_F(AlignmentTool, CtrlDragDropsAUnitOntoAnother) {
   view->OnLButtonUp(Pixel(4.5f, 0.5f), 0);
   EXPECT_EQ(view->DragItem, 0);
   EXPECT_EQ(doc->Units[3].Item, 3);
+}
+
+// The same gestures through the mouse events of the created view window.
+class AlignmentToolWindow : public AlignmentTool {
+ protected:
+  void SetUp() override {
+    AlignmentTool::SetUp();
+    if (HasFatalFailure()) return;
+    frame = new wxFrame(nullptr, wxID_ANY, "map", wxDefaultPosition, wxDefaultSize);
+    ASSERT_TRUE(view->Create(frame));
+    frame->SetClientSize(600, 300);
+    frame->Show();
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
+    view->MapReady = 1;
+    view->RedrawImmediately(nullptr, true);
+  }
+  void TearDown() override {
+    view.reset();  // the window leaves its frame first
+    delete frame;
+    AlignmentTool::TearDown();
+  }
+  void Send(wxEventType type, wxPoint at, bool ctrl = false, bool shift = false) {
+    wxMouseEvent e(type);
+    e.SetPosition(at);
+    e.SetControlDown(ctrl);
+    e.SetShiftDown(shift);
+    e.SetLeftDown(type != wxEVT_LEFT_UP);
+    e.SetEventObject(view.get());
+    view->ProcessWindowEvent(e);
+  }
+  wxFrame* frame = nullptr;
+};
+
+TEST_F(AlignmentToolWindow, ClickAndLassoThroughTheWindowsMouseEvents) {
+  ASSERT_TRUE(view->GetHandle());
+  // A click on C2.
+  Send(wxEVT_LEFT_DOWN, Pixel(1.5f, 0.5f));
+  Send(wxEVT_LEFT_UP, Pixel(1.5f, 0.5f));
+  EXPECT_EQ(Items({1, 2, 3}), (std::vector<int>{3, alpha, 3}));
+  // A lasso around C4 and C5, dragged with the button held all the way.
+  CZonewrightView::LeftButtonHeld = [] { return true; };
+  const std::vector<std::pair<float, float>> corners = {{3.2f, -0.4f}, {5.3f, -0.4f}, {5.3f, 1.4f}, {3.2f, 1.4f}};
+  Send(wxEVT_LEFT_DOWN, Pixel(corners[0].first, corners[0].second));
+  for (size_t c = 1; c <= corners.size(); ++c) {
+    const auto a = corners[c - 1], b = corners[c % corners.size()];
+    for (int step = 1; step <= 8; ++step) {
+      const float t = step / 8.0f;
+      Send(wxEVT_MOTION, Pixel(a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t));
+    }
+  }
+  EXPECT_GE(view->PolyCount, 10);
+  Send(wxEVT_LEFT_UP, Pixel(corners[0].first, corners[0].second));
+  CZonewrightView::LeftButtonHeld = &CZonewrightView::DisplayLeftButtonHeld;
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(Items({3, 4, 5, 6}), (std::vector<int>{3, alpha, alpha, 3}));
+  EXPECT_FALSE(view->Flags & VF_TRACKING_POLYLINE);
+  // A second territory by a new name, then what the user sees.
+  typed = "Bravo";
+  Send(wxEVT_LEFT_DOWN, Pixel(0.5f, 0.5f));
+  Send(wxEVT_LEFT_UP, Pixel(0.5f, 0.5f));
+  const int bravo = doc->Units[1].Item;
+  ASSERT_GT(bravo, alpha);
+  doc->Items[alpha].Colour = 0xFF0000;  // blue
+  doc->Items[bravo].Colour = 0x00C000;  // green
+  view->RedrawImmediately(nullptr, true);
+  const wxImage picture = view->FrontBuffer.ConvertToImage();
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  picture.SaveFile(zw::test::ArtifactFolder() + "alignment-two-territories.png", wxBITMAP_TYPE_PNG);
+  const wxPoint c5 = Pixel(4.5f, 0.5f), c1 = Pixel(0.5f, 0.5f);
+  EXPECT_EQ(picture.GetBlue(c5.x, c5.y), 255);
+  EXPECT_EQ(picture.GetGreen(c1.x, c1.y), 0xC0);
+  view->OnEditUndo();  // the new item and its unit go together
+  EXPECT_EQ(doc->Units[1].Item, 3);
+  view->OnEditUndo();
+  EXPECT_EQ(Items({2, 4, 5}), (std::vector<int>{alpha, 3, 3}));
 }
 
 }  // namespace

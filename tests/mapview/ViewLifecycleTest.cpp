@@ -117,7 +117,7 @@ class ViewLifecycle : public zw::test::ProgramTest {
     view->ProcessWindowEvent(event);
   }
   void WriteFixture() {
-    auto layer = zw::test::MakeFixtureLayer(1, "Counties", 8);
+    auto layer = zw::test::MakeFixtureLayer(1, "Counties", 8, LAYER_ALIGNMENT_CANDIDATE);
     layer.units = {zw::test::SquareUnit("001", "Adams", 0, 0),
                    zw::test::SquareUnit("002", "Brown", 1, 0)};
     ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {layer}));
@@ -258,6 +258,64 @@ TEST_F(ViewLifecycle, AFailedLoadLeavesAnUntitledDocumentWithoutPath) {
   EXPECT_EQ(doc->Title, "Untitled");
   EXPECT_TRUE(theApp.DocPath.empty());
   EXPECT_FALSE(view->IsTimerRunning(IDT_OPEN_DOCUMENT));
+}
+
+TEST_F(ViewLifecycle, TheNewRoadSetsUpTheDocumentAtOnce) {
+  WriteFixture();
+  MakeView();
+  theApp.AskHierarchySetup = false;
+  view->OnInitialUpdate({true, true, "", false});
+  EXPECT_FALSE(view->IsTimerRunning(IDT_OPEN_DOCUMENT));
+  EXPECT_EQ(view->MapReady, 1);
+  EXPECT_EQ(doc->UnitCount, 2);
+  EXPECT_EQ(doc->Title, "Untitled");
+  // The loaded layers get a drawing order, the alignment layer first.
+  EXPECT_NE(doc->DrawOrder[0], -1);
+  theApp.AskHierarchySetup = true;
+}
+
+TEST_F(ViewLifecycle, OpeningReadsTheDocumentFileAndKeepsItsStoredView) {
+  WriteFixture();
+  const std::string path = WorkDir() + "East.atr";
+  {
+    // A document saved with a zoom and centre of its own.
+    auto saved = std::make_unique<CZonewrightDoc>();
+    auto* first = new CZonewrightView;
+    first->SetDocument(saved.get());
+    ASSERT_TRUE(first->Create(frame));
+    theApp.AskHierarchySetup = false;
+    first->OnInitialUpdate({true, true, "", false});
+    theApp.AskHierarchySetup = true;
+    first->Zoom = 3.0f;
+    first->CenterX = 0.75f;
+    ASSERT_TRUE(saved->WriteDocumentFile(path));
+    saved->SetModifiedFlag(false);
+    first->Destroy();
+    g_pView = nullptr;
+    g_pDoc = nullptr;
+  }
+  MakeView();
+  theApp.DocPath = path;
+  view->OnInitialUpdate({true, false, path, false});
+  view->OnViewTimer(IDT_OPEN_DOCUMENT);
+  EXPECT_EQ(view->MapReady, 1);
+  EXPECT_EQ(doc->Title, "East");
+  EXPECT_FLOAT_EQ(view->Zoom, 3.0f);
+  EXPECT_FLOAT_EQ(view->CenterX, 0.75f);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(theApp.DocPath, path);
+  theApp.DocPath.clear();
+}
+
+TEST_F(ViewLifecycle, AMissingDocumentLeavesTheMapUnreadyAndUntitled) {
+  WriteFixture();
+  MakeView();
+  theApp.DocPath = WorkDir() + "Gone.atr";
+  view->OnInitialUpdate({true, false, theApp.DocPath, false});
+  view->OnViewTimer(IDT_OPEN_DOCUMENT);
+  EXPECT_EQ(view->MapReady, 0);
+  EXPECT_EQ(doc->Title, "Untitled");
+  EXPECT_TRUE(theApp.DocPath.empty());
 }
 
 TEST_F(ViewLifecycle, CursorFollowsTheToolOnceTheMapIsReady) {

@@ -26,6 +26,7 @@
 #include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/shell/WindowCapture.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ class AppTest : public zw::test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    // Away from the corner where other tests on the display open windows.
+    CMainFrame::SetInitialRect(wxRect(790, 560, 800, 620));
     theApp.SplashSeconds = -1;
     zw::SetLinkLauncher([this](const std::string& url) {
       launched.push_back(url);
@@ -127,6 +130,7 @@ class AppTest : public zw::test::ProgramTest {
     });
   }
   void TearDown() override {
+    CMainFrame::SetInitialRect(wxRect());
     if (g_pDoc) {
       g_pDoc->SetModifiedFlag(false);
       if (theApp.MainFrame) theApp.MainFrame->DestroyView();
@@ -239,12 +243,14 @@ TEST_F(AppTest, StartUpWithAnEmptyConfigShowsTheMainFrameAndAnEmptyDocument) {
   EXPECT_TRUE(theApp.AskHierarchySetup);
   ASSERT_NE(theApp.RecentFiles(), nullptr);
   EXPECT_EQ(theApp.RecentFiles()->GetMaxFiles(), 4u);
-  // The empty document of the start-up, untitled, in the frame's view.
+  // The wizard's stand-in made a new, empty, untitled document on the map.
   ASSERT_NE(g_pDoc, nullptr);
   ASSERT_NE(g_pView, nullptr);
   EXPECT_FALSE(theApp.NoDocument);
   EXPECT_TRUE(theApp.DocPath.empty());
-  EXPECT_FALSE(theApp.NewDocument);
+  EXPECT_TRUE(theApp.NewDocument);
+  EXPECT_EQ(g_pView->MapReady, 1);
+  EXPECT_EQ(g_pDoc->UnitCount, 2);
   EXPECT_EQ(theApp.MainFrame->AttachedView(), g_pView);
 
   // New and Open wait for the end of start-up; now they may run.
@@ -253,15 +259,9 @@ TEST_F(AppTest, StartUpWithAnEmptyConfigShowsTheMainFrameAndAnEmptyDocument) {
   EXPECT_TRUE(update.GetEnabled());
 
   // What the user sees.
-  theApp.MainFrame->SetClientSize(900, 600);
+  theApp.MainFrame->SetSize(wxRect(690, 560, 900, 640));
   Pump();
-  wxClientDC client(theApp.MainFrame);
-  wxSize size = theApp.MainFrame->GetClientSize();
-  wxBitmap shot(size.x, size.y, 24);
-  {
-    wxMemoryDC mem(shot);
-    mem.Blit(0, 0, size.x, size.y, &client, 0, 0);
-  }
+  wxBitmap shot = zw::test::CaptureWindow(theApp.MainFrame);
   zw::EnsureImageHandlers();
   ASSERT_TRUE(shot.ConvertToImage().SaveFile(zw::test::ArtifactFolder() + "app-startup.png", wxBITMAP_TYPE_PNG));
 }

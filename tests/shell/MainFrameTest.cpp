@@ -18,14 +18,17 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/UndoLog.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/CommandIds.h"
+#include "shell/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/SidePane.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/shell/WindowCapture.h"
 
 namespace {
 
@@ -41,11 +44,14 @@ class MainFrameTest : public zw::test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    // Away from the corner where other tests on the display open windows.
+    CMainFrame::SetInitialRect(wxRect(790, 560, 800, 620));
     frame = new CMainFrame;
     frame->Show();
     Pump();
   }
   void TearDown() override {
+    CMainFrame::SetInitialRect(wxRect());
     delete frame;
     g_pView = nullptr;
     g_pDoc = nullptr;
@@ -279,36 +285,53 @@ TEST_F(MainFrameTest, ScreenshotOfTheStartedFrame) {
   ASSERT_TRUE(BeginProgress("Loading Cartography:", 4));
   StepProgress(2);
   Pump();
-  wxSize size = frame->GetClientSize();
-  wxPoint origin = frame->GetClientAreaOrigin();
-  wxBitmap shot(size.x, size.y + origin.y + 30);
-  {
-    wxMemoryDC mem(shot);
-    mem.SetBackground(*wxLIGHT_GREY_BRUSH);
-    mem.Clear();
-    // Every child window, drawn where it sits in the client area.
-    std::vector<wxWindow*> windows = {frame->GetToolBar(), frame->Splitter(), frame->GetStatusBar()};
-    for (wxWindow* w : windows) {
-      wxClientDC dc(w);
-      wxPoint at = w->GetPosition();
-      if (w != frame->GetToolBar()) at += origin;
-      mem.Blit(at, w->GetClientSize(), &dc, wxPoint(0, 0));
-    }
-    for (wxWindow* w : {static_cast<wxWindow*>(g_pSidePane), static_cast<wxWindow*>(g_pView)}) {
-      wxClientDC dc(w);
-      wxPoint at = frame->Splitter()->GetPosition() + origin + w->GetPosition();
-      mem.Blit(at, w->GetClientSize(), &dc, wxPoint(0, 0));
-    }
-    if (wxGauge* gauge = frame->ProgressBar()) {
-      wxClientDC dc(gauge);
-      wxPoint at = frame->GetStatusBar()->GetPosition() + origin + gauge->GetPosition();
-      mem.Blit(at, gauge->GetClientSize(), &dc, wxPoint(0, 0));
-    }
-  }
+  // What the display shows, toolbar and status bar (with the gauge) included.
+  wxBitmap shot = zw::test::CaptureWindow(frame);
+  ASSERT_TRUE(shot.IsOk());
+  zw::EnsureImageHandlers();
+  wxImage image = shot.ConvertToImage();
+  // The toolbar's and the status bar's rows hold more than one colour: they
+  // were captured, not left as an empty band.
+  auto rowHasDetail = [&](int y) {
+    for (int x = 1; x < image.GetWidth(); ++x)
+      if (image.GetRed(x, y) != image.GetRed(0, y) || image.GetGreen(x, y) != image.GetGreen(0, y)) return true;
+    return false;
+  };
+  const wxPoint toolbarAt = frame->GetToolBar()->GetScreenPosition() - frame->GetScreenPosition();
+  const wxPoint statusAt = frame->GetStatusBar()->GetScreenPosition() - frame->GetScreenPosition();
+  bool toolbarDrawn = false, statusDrawn = false;
+  for (int y = toolbarAt.y; y < toolbarAt.y + frame->GetToolBar()->GetSize().y; ++y) toolbarDrawn |= rowHasDetail(y);
+  for (int y = statusAt.y; y < statusAt.y + frame->GetStatusBar()->GetSize().y; ++y) statusDrawn |= rowHasDetail(y);
+  EXPECT_TRUE(toolbarDrawn);
+  EXPECT_TRUE(statusDrawn);
   EndProgress();
   std::string path = zw::test::ArtifactFolder() + "main-frame.png";
-  ASSERT_TRUE(shot.SaveFile(path, wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
   EXPECT_EQ(frame->GetTitle(), "Zonewright - East");
+}
+
+// The Edit menu's Undo and Redo follow the view's undo log.
+TEST_F(MainFrameTest, EditMenuTextsFollowTheUndoLog) {
+  CZonewrightView* view = AttachNewView();
+  wxMenuBar* bar = frame->GetMenuBar();
+  ASSERT_NE(bar->FindMenu("Edit"), wxNOT_FOUND);
+  auto shown = [&](int id) {
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    bar->GetMenu(static_cast<size_t>(bar->FindMenu("Edit")))->UpdateUI(frame);
+    wxMenuItem* item = bar->FindItem(zw::WxId(id));
+    return std::make_pair(zw::ToCp1252(item->GetItemLabelText()), item->IsEnabled());
+  };
+  EXPECT_EQ(shown(57643), std::make_pair(std::string("Nothing to Undo"), false));
+  EXPECT_EQ(shown(57644), std::make_pair(std::string("Nothing to Redo"), false));
+  UndoRecord record{};
+  record.Action = UNDO_ASSIGN_UNIT;
+  view->UndoLog.push_back(record);
+  view->UndoPos = view->UndoLimit = 1;
+  EXPECT_TRUE(shown(57643).second);
+  EXPECT_FALSE(shown(57644).second);
+  view->UndoPos = 0;
+  EXPECT_TRUE(shown(57644).second);
+  EXPECT_FALSE(shown(57643).second);
 }
 
 }  // namespace
