@@ -2,6 +2,7 @@
 // open-document timer runs, the view's timers, the filtering of input before
 // the view's handlers see it, and the cursor over the map.
 #include "mapview/ViewLifecycle.h"
+#include "shell/StatusServices.h"
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -85,6 +86,12 @@ void CZonewrightView::BindLifecycleEvents() {
   });
 }
 
+namespace {
+// The status bar's text when nothing runs (a single blank), put back once a
+// load has left its last progress text there.
+constexpr unsigned kIdleStatusText = 57345;
+}  // namespace
+
 void CZonewrightView::OnInitialUpdate(const ViewOpenRequest& request) {
   g_pView = this;
   g_pDoc = GetDocument();
@@ -98,6 +105,7 @@ void CZonewrightView::OnInitialUpdate(const ViewOpenRequest& request) {
     SetUpNewDocument();
     if (g_pDoc && FillEmptyDrawOrder(*g_pDoc, AlignmentLayer) && MapReady)
       RequestRedraw(static_cast<const RectL*>(nullptr), true);
+    SetStatusText(kIdleStatusText);
   } else {
     if (g_pDoc) g_pDoc->Title = DocumentTitleFromPath(request.openPath);
     StartTimer(IDT_OPEN_DOCUMENT, 500);
@@ -137,6 +145,7 @@ void CZonewrightView::RunLoadSequence() {
   // A stored zoom and centre stay; only the extent is computed afresh.
   ZoomToFullExtent(!hasFile);
   doc->SetModifiedFlag(false);
+  SetStatusText(kIdleStatusText);
   if (!wizardOpening_) {
     MapReady = 1;
     RequestRedraw(static_cast<const RectL*>(nullptr), true);
