@@ -7,22 +7,13 @@
 #include "document/JournalState.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/UndoLog.h"
+#include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "shell/StatusServices.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {
-
-CZonewrightDoc* DocOf(const CZonewrightView& view) { return view.GetDocument() ? view.GetDocument() : g_pDoc; }
-
-bool ValidItem(const CZonewrightDoc& doc, int64_t item) {
-  return doc.Items && item >= 0 && item <= doc.ItemCount;
-}
-
-bool ValidUnit(const CZonewrightDoc& doc, int64_t unit) {
-  return doc.Units && unit >= 1 && unit <= doc.UnitCount;
-}
 
 bool IsCandidateUnit(const CZonewrightDoc& doc, uint32_t unit) {
   const int layer = doc.Units[unit].Layer;

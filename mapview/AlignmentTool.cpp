@@ -11,17 +11,13 @@
 #include "mapview/DestinationDlg.h"
 #include "mapview/MouseInput.h"
 #include "mapview/SelectSourceDlg.h"
+#include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/UiServices.h"
 #include "shell/StatusServices.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {
-
-CZonewrightDoc* DocOf(const CZonewrightView& view) { return view.GetDocument() ? view.GetDocument() : g_pDoc; }
-
-bool ValidItem(const CZonewrightDoc& doc, int64_t item) { return doc.Items && item >= 0 && item <= doc.ItemCount; }
-bool ValidUnit(const CZonewrightDoc& doc, int64_t unit) { return doc.Units && unit >= 1 && unit <= doc.UnitCount; }
 
 int ShadingLevel(const CZonewrightView& view) {
   return std::clamp(view.CurrentLevel, static_cast<int32_t>(LEVEL_TERRITORY), static_cast<int32_t>(LEVEL_REGION));

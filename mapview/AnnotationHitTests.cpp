@@ -11,6 +11,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/MouseInput.h"
+#include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "shell/ZonewrightApp.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int16_t kPastedImagePen = 11030;
 constexpr int kHandleHalf = 3;  // pixels each side of the handle's point
-
-CZonewrightDoc* DocOf(const CZonewrightView& view) { return view.GetDocument() ? view.GetDocument() : g_pDoc; }
 
 RectL Normalised(PointL a, PointL b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};

@@ -14,6 +14,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ItemColorCombo.h"
+#include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
@@ -24,8 +25,6 @@
 std::function<bool(CDestinationDlg&)> CDestinationDlg::Script;
 
 namespace {
-
-CZonewrightDoc* DocOf(const CZonewrightView& view) { return view.GetDocument() ? view.GetDocument() : g_pDoc; }
 
 int ShadingLevel(const CZonewrightView& view) {
   return std::clamp(view.CurrentLevel, static_cast<int32_t>(LEVEL_TERRITORY), static_cast<int32_t>(LEVEL_REGION));

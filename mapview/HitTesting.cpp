@@ -11,13 +11,12 @@
 #include "document/ContainmentTable.h"
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 
 namespace {
 
 // Views built without a document work on the program's one document.
-CZonewrightDoc* DocOf(const CZonewrightView& view) { return view.GetDocument() ? view.GetDocument() : g_pDoc; }
-
 constexpr uint64_t kUnitEnded = UINT64_MAX;
 // A unit covering more cells than this is kept on the layer's list of large
 // units, which every query visits.

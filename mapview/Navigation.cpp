@@ -15,6 +15,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ViewLifecycle.h"
+#include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
@@ -28,8 +29,6 @@ namespace vm = zw::viewmap;
 namespace {
 
 // Views built without a document work on the program's one document.
-CZonewrightDoc* DocOf(const CZonewrightView& view) { return view.GetDocument() ? view.GetDocument() : g_pDoc; }
-
 constexpr int kCmdRestoreFullView = 32808;
 // The framework's page on the 10,000 scale: a tenth of it.
 constexpr int32_t kWheelLimit = vm::kScrollTotal - vm::kScrollTotal / 10;

@@ -11,6 +11,7 @@
 #include "document/Globals.h"
 #include "document/JournalState.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
@@ -20,16 +21,6 @@
 #include "sidepanel/HierarchyPage.h"
 
 namespace {
-
-CZonewrightDoc* DocOf(const CZonewrightView& view) { return view.GetDocument() ? view.GetDocument() : g_pDoc; }
-
-bool ValidItem(const CZonewrightDoc& doc, int64_t item) {
-  return doc.Items && item >= 0 && item <= doc.ItemCount;
-}
-
-bool ValidUnit(const CZonewrightDoc& doc, int64_t unit) {
-  return doc.Units && unit >= 1 && unit <= doc.UnitCount;
-}
 
 bool IsShapeKind(uint32_t kind) { return kind == TOOL_RECTANGLE || kind == TOOL_ELLIPSE || kind == TOOL_LINE; }
 

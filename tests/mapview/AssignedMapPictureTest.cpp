@@ -5,20 +5,17 @@
 #include <wx/image.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "document/Cartography.h"
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "platform/AppFolders.h"
-#include "platform/Settings.h"
 #include "platform/UiServices.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/HierarchyEditing.h"
+#include "tests/support/DefaultMapFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -34,28 +31,11 @@ wxColour PixelAtUnit(CZonewrightView& view, CZonewrightDoc& doc, int unit) {
 wxColour FromColorref(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 TEST(AssignedMapPicture, CountiesTakeTheirTerritoriesColours) {
-  const std::string build = ZW_BINARY_DIR "/";
-  if (!std::filesystem::exists(build + "mapcart.tbl")) GTEST_SKIP() << "no default cartography in " << build;
-  zw::test::TempDir user;
-  zw::ScriptedUi ui;
-  zw::SetUi(&ui);
-  zw::SetProgramFolder(build);
-  zw::SetUserFolder(user.Path());
-  zw::UseSettingsFile(user.File("settings.conf"));
-  theApp.InitFolders();
-  ResetMapUnitCount();
-  auto doc = std::make_unique<CZonewrightDoc>();
-  auto view = std::make_unique<CZonewrightView>();
-  view->SetDocument(doc.get());
-  g_pDoc = doc.get();
-  g_pView = view.get();
-  ASSERT_TRUE(view->InitMapDocument());
-  int slot = 0;
-  doc->DrawOrder[slot++] = view->AlignmentLayer;
-  for (int l = 1; l <= doc->LayerCount; ++l) {
-    doc->Layers[l].Flags |= LAYER_DISPLAYED;
-    if (l != view->AlignmentLayer) doc->DrawOrder[slot++] = l;
-  }
+  zw::test::DefaultMap map;
+  if (!map.Available()) GTEST_SKIP() << "no default cartography in the build folder";
+  ASSERT_TRUE(map.Loaded());
+  CZonewrightDoc* doc = map.doc.get();
+  CZonewrightView* view = map.view.get();
 
   // Two territories under one district, and a handful of counties each:
   // the Colorado Front Range and the Chicago area.
@@ -105,14 +85,6 @@ TEST(AssignedMapPicture, CountiesTakeTheirTerritoriesColours) {
   const int other = doc->FindUnit("20173", 600102);
   ASSERT_GT(other, 0);
   EXPECT_EQ(PixelAtUnit(*view, *doc, other), FromColorref(doc->Items[3].Colour));
-
-  g_pView = nullptr;
-  g_pDoc = nullptr;
-  view.reset();
-  doc.reset();
-  zw::SetUi(nullptr);
-  zw::UseSettingsFile("");
-  ResetMapUnitCount();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/Settings.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"
+#include "tests/support/DefaultMapFixture.h"
 #include "tests/support/JournalFixture.h"
 
 namespace {
@@ -428,28 +429,11 @@ TEST_F(RenderTest, WindowShowsTheRenderedMap) {
 
 // The default cartography, drawn as the program shows it.
 TEST(RenderDefaultMap, CountiesStatesAndZipPoints) {
-  const std::string build = ZW_BINARY_DIR "/";
-  if (!std::filesystem::exists(build + "mapcart.tbl")) GTEST_SKIP() << "no default cartography in " << build;
-  zw::test::TempDir user;
-  zw::ScriptedUi ui;
-  zw::SetUi(&ui);
-  zw::SetProgramFolder(build);
-  zw::SetUserFolder(user.Path());
-  zw::UseSettingsFile(user.File("settings.conf"));
-  theApp.InitFolders();
-  ResetMapUnitCount();
-  auto doc = std::make_unique<CZonewrightDoc>();
-  auto view = std::make_unique<CZonewrightView>();
-  view->SetDocument(doc.get());
-  g_pDoc = doc.get();
-  g_pView = view.get();
-  ASSERT_TRUE(view->InitMapDocument());
-  int slot = 0;
-  doc->DrawOrder[slot++] = view->AlignmentLayer;
-  for (int l = 1; l <= doc->LayerCount; ++l) {
-    doc->Layers[l].Flags |= LAYER_DISPLAYED;
-    if (l != view->AlignmentLayer) doc->DrawOrder[slot++] = l;
-  }
+  zw::test::DefaultMap map;
+  if (!map.Available()) GTEST_SKIP() << "no default cartography in the build folder";
+  ASSERT_TRUE(map.Loaded());
+  CZonewrightDoc* doc = map.doc.get();
+  CZonewrightView* view = map.view.get();
   view->DetachedClientSize = wxSize(1600, 1000);
   view->MapReady = 1;
   view->RedrawImmediately(nullptr, true);
@@ -485,13 +469,6 @@ TEST(RenderDefaultMap, CountiesStatesAndZipPoints) {
               std::to_string(shape) + "/" + std::to_string(cls) + "/" + std::to_string(n);
   }
   EXPECT_GT(points, 0) << "ZIP points shown when zoomed in;" << layers << " hw " << view->HalfWidth;
-  g_pView = nullptr;
-  g_pDoc = nullptr;
-  view.reset();
-  doc.reset();
-  ResetMapUnitCount();
-  zw::UseSettingsFile("");
-  zw::SetUi(nullptr);
 }
 
 }  // namespace

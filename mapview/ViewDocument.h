@@ -1,0 +1,22 @@
+// Small look-ups the view's concerns share: the document a view works on and
+// whether a number names a loaded unit or an item slot.
+#pragma once
+
+#include <cstdint>
+
+#include "document/Globals.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+
+// The view's document, or the current one for a view not yet given one.
+inline CZonewrightDoc* DocOf(const CZonewrightView& view) {
+  return view.GetDocument() ? view.GetDocument() : g_pDoc;
+}
+
+inline bool ValidItem(const CZonewrightDoc& doc, int64_t item) {
+  return doc.Items && item >= 0 && item <= doc.ItemCount;
+}
+
+inline bool ValidUnit(const CZonewrightDoc& doc, int64_t unit) {
+  return doc.Units && unit >= 1 && unit <= doc.UnitCount;
+}
