@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolders.h"
 #include "document/Cartography.h"
 #include "document/Globals.h"
 #include "document/LayerFileWriter.h"
@@ -35,38 +36,7 @@ class LoadedMap {
  public:
   using Writer = std::function<void(const std::string& programDir)>;
 
-  explicit LoadedMap(const Writer& write) {
-    char program[] = "/tmp/zwbench.XXXXXX";
-    char user[] = "/tmp/zwbench-user.XXXXXX";
-    programDir_ = std::string(::mkdtemp(program)) + "/";
-    userDir_ = std::string(::mkdtemp(user)) + "/";
-    std::filesystem::create_directories(programDir_ + "Maps");
-    write(programDir_);
-    zw::SetProgramFolder(programDir_);
-    zw::SetUserFolder(userDir_);
-    zw::UseSettingsFile(userDir_ + "settings.conf");
-    zw::SetUi(&ui_);
-    theApp.InitFolders();
-    ResetMapUnitCount();
-    doc = std::make_unique<CZonewrightDoc>();
-    view = std::make_unique<CZonewrightView>();
-    view->SetDocument(doc.get());
-    g_pDoc = doc.get();
-    g_pView = view.get();
-    loaded = view->InitMapDocument();
-  }
-
-  ~LoadedMap() {
-    g_pDoc = nullptr;
-    g_pView = nullptr;
-    view.reset();
-    doc.reset();
-    zw::SetUi(nullptr);
-    zw::UseSettingsFile("");
-    std::error_code ec;
-    std::filesystem::remove_all(programDir_, ec);
-    std::filesystem::remove_all(userDir_, ec);
-  }
+  explicit LoadedMap(const Writer& write) : written_((write(folders_.Program()), true)) {}
 
   // A new territory under the unassigned district.
   int AddTerritory() {
@@ -86,13 +56,16 @@ class LoadedMap {
     return n;
   }
 
-  std::unique_ptr<CZonewrightDoc> doc;
-  std::unique_ptr<CZonewrightView> view;
-  bool loaded = false;
-
+  // The folders come first: the map is written, then loaded.
  private:
-  std::string programDir_, userDir_;
-  zw::ScriptedUi ui_;
+  zw::bench::BenchFolders folders_;
+  bool written_;
+  zw::bench::BenchDocument document_;
+
+ public:
+  std::unique_ptr<CZonewrightDoc>& doc = document_.doc;
+  std::unique_ptr<CZonewrightView>& view = document_.view;
+  const bool& loaded = document_.loaded;
 };
 
 zw::cart::UnitSpec Square(int i, float x, float y, float size, int pointsPerSide) {

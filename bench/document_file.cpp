@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolders.h"
 #include "document/Cartography.h"
 #include "document/Globals.h"
 #include "document/LayerFileWriter.h"
@@ -25,66 +26,42 @@ namespace {
 
 constexpr int kUnits = 499999;
 
+// 499,999 named polygon units, every one with a code label switched on, so
+// each has an entry in the document file.
+void WriteLargeMap(const std::string& programDir) {
+  zw::cart::LayerFileWriter writer;
+  writer.Open(programDir + "Maps/BenchZips.zwc",
+              zw::cart::MakeLayerHeader("BenchZips", "BenchZips", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE));
+  for (int i = 0; i < kUnits; ++i) {
+    const float x = -120.0f + 0.05f * static_cast<float>(i % 1000);
+    const float y = 25.0f + 0.05f * static_cast<float>(i / 1000);
+    zw::cart::UnitSpec unit;
+    unit.code = std::to_string(i + 1);
+    unit.name = "U" + std::to_string(i + 1);
+    unit.geometry.ShapeType = SHAPE_POLYGON;
+    unit.parts = {{{x, y}, {x + 0.05f, y}, {x + 0.05f, y + 0.05f}, {x, y + 0.05f}, {x, y}}};
+    writer.AddUnit(unit);
+  }
+  writer.Close();
+  zw::cart::WriteCartographyTable(programDir + kCartographyTable, {{600104, "BenchZips"}});
+}
+
 class LargeDocument {
  public:
-  LargeDocument() {
-    char program[] = "/tmp/zwbench-doc.XXXXXX";
-    char user[] = "/tmp/zwbench-docuser.XXXXXX";
-    programDir_ = std::string(::mkdtemp(program)) + "/";
-    userDir_ = std::string(::mkdtemp(user)) + "/";
-    std::filesystem::create_directories(programDir_ + "Maps");
-    zw::cart::LayerFileWriter writer;
-    writer.Open(programDir_ + "Maps/BenchZips.zwc",
-                zw::cart::MakeLayerHeader("BenchZips", "BenchZips", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE));
-    for (int i = 0; i < kUnits; ++i) {
-      const float x = -120.0f + 0.05f * static_cast<float>(i % 1000);
-      const float y = 25.0f + 0.05f * static_cast<float>(i / 1000);
-      zw::cart::UnitSpec unit;
-      unit.code = std::to_string(i + 1);
-      unit.name = "U" + std::to_string(i + 1);
-      unit.geometry.ShapeType = SHAPE_POLYGON;
-      unit.parts = {{{x, y}, {x + 0.05f, y}, {x + 0.05f, y + 0.05f}, {x, y + 0.05f}, {x, y}}};
-      writer.AddUnit(unit);
-    }
-    writer.Close();
-    zw::cart::WriteCartographyTable(programDir_ + kCartographyTable, {{600104, "BenchZips"}});
-
-    zw::SetProgramFolder(programDir_);
-    zw::SetUserFolder(userDir_);
-    zw::UseSettingsFile(userDir_ + "settings.conf");
-    zw::SetUi(&ui_);
-    theApp.InitFolders();
-
-    doc = std::make_unique<CZonewrightDoc>();
-    view = std::make_unique<CZonewrightView>();
-    view->SetDocument(doc.get());
-    g_pDoc = doc.get();
-    g_pView = view.get();
-    theApp.DocPath.clear();
-    view->InitMapDocument();
+  LargeDocument() : written_((WriteLargeMap(folders_.Program()), theApp.DocPath.clear(), true)) {
     for (int u = 1; u <= doc->UnitCount; ++u) doc->Units[u].CodeLabelShown = 1;
   }
 
-  ~LargeDocument() {
-    g_pDoc = nullptr;
-    g_pView = nullptr;
-    view.reset();
-    doc.reset();
-    zw::SetUi(nullptr);
-    zw::UseSettingsFile("");
-    std::error_code ec;
-    std::filesystem::remove_all(programDir_, ec);
-    std::filesystem::remove_all(userDir_, ec);
-  }
-
-  std::string Path() const { return userDir_ + "large.atr"; }
-
-  std::unique_ptr<CZonewrightDoc> doc;
-  std::unique_ptr<CZonewrightView> view;
+  std::string Path() const { return folders_.User() + "large.atr"; }
 
  private:
-  std::string programDir_, userDir_;
-  zw::ScriptedUi ui_;
+  zw::bench::BenchFolders folders_;
+  bool written_;
+  zw::bench::BenchDocument document_;
+
+ public:
+  std::unique_ptr<CZonewrightDoc>& doc = document_.doc;
+  std::unique_ptr<CZonewrightView>& view = document_.view;
 };
 
 LargeDocument& Large() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchFolders.h"
 #include "document/Cartography.h"
 #include "document/Globals.h"
 #include "document/LayerFileWriter.h"
@@ -29,35 +30,7 @@ constexpr int kUnits = 10000;
 constexpr int kTerritories = 100;
 constexpr int kRecords = 1000000;
 
-class BenchFolders {
- public:
-  BenchFolders() {
-    char program[] = "/tmp/zwbench.XXXXXX";
-    char user[] = "/tmp/zwbench-user.XXXXXX";
-    program_ = std::string(::mkdtemp(program)) + "/";
-    user_ = std::string(::mkdtemp(user)) + "/";
-    std::filesystem::create_directories(program_ + "Maps");
-    zw::SetProgramFolder(program_);
-    zw::SetUserFolder(user_);
-    zw::UseSettingsFile(user_ + "settings.conf");
-    zw::SetUi(&ui_);
-    theApp.InitFolders();
-    ResetMapUnitCount();
-  }
-  ~BenchFolders() {
-    zw::SetUi(nullptr);
-    zw::UseSettingsFile("");
-    std::error_code ec;
-    std::filesystem::remove_all(program_, ec);
-    std::filesystem::remove_all(user_, ec);
-  }
-  const std::string& Program() const { return program_; }
-  const std::string& User() const { return user_; }
-
- private:
-  std::string program_, user_;
-  zw::ScriptedUi ui_;
-};
+using zw::bench::BenchFolders;
 
 void WriteMap(const std::string& dir) {
   zw::cart::LayerFileWriter writer;

@@ -161,13 +161,7 @@ void CHierarchyNamingDlg::OpenDialog() {
   --filling_;
   RefreshPreviews();
   Layout();
-  if (centreOn_) {
-    const wxRect area = centreOn_->GetScreenRect();
-    const wxSize size = GetSize();
-    SetPosition(wxPoint(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2));
-  } else {
-    CentreOnScreen();
-  }
+  CentreDialogOver(*this, centreOn_);
 }
 
 int CHierarchyNamingDlg::DoModal() {

@@ -45,6 +45,16 @@ wxString WithProduct(unsigned id) {
 
 void SetModalPageHook(std::function<void(wxDialog&)> hook) { ModalHook() = std::move(hook); }
 
+void CentreDialogOver(wxDialog& dialog, wxWindow* over) {
+  if (!over) {
+    dialog.CentreOnScreen();
+    return;
+  }
+  const wxRect area = over->GetScreenRect();
+  const wxSize size = dialog.GetSize();
+  dialog.SetPosition(wxPoint(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2));
+}
+
 int ShowModalPage(wxDialog& dialog) {
   if (ModalHook()) ModalHook()(dialog);
   return dialog.ShowModal();
@@ -177,13 +187,7 @@ void CWizardHierarchyPage::OpenPage() {
   --filling_;
   // As the boxes are filled, their change rules enable what the counts allow.
   for (int i = 0; i < 3; ++i) OnCountChanged(i);
-  if (centreOn_) {
-    const wxRect area = centreOn_->GetScreenRect();
-    const wxSize size = GetSize();
-    SetPosition(wxPoint(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2));
-  } else {
-    CentreOnScreen();
-  }
+  CentreDialogOver(*this, centreOn_);
 }
 
 int CWizardHierarchyPage::DoModal() {

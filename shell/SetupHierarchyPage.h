@@ -25,6 +25,9 @@ class wxBoxSizer;
 void SetModalPageHook(std::function<void(wxDialog&)> hook);
 int ShowModalPage(wxDialog& dialog);
 
+// Centres a dialog over a window (the map view), or on the screen without one.
+void CentreDialogOver(wxDialog& dialog, wxWindow* over);
+
 // The largest number of items a new document can be asked for: the free
 // user item slots of an empty hierarchy.
 inline constexpr int32_t kFreeItemSlots = 24999;

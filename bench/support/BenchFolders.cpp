@@ -1,0 +1,54 @@
+#include "bench/support/BenchFolders.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "document/Cartography.h"
+#include "document/Globals.h"
+#include "platform/AppFolders.h"
+#include "platform/Settings.h"
+#include "shell/ZonewrightApp.h"
+
+namespace zw::bench {
+
+BenchFolders::BenchFolders() {
+  char program[] = "/tmp/zwbench.XXXXXX";
+  char user[] = "/tmp/zwbench-user.XXXXXX";
+  program_ = std::string(::mkdtemp(program)) + "/";
+  user_ = std::string(::mkdtemp(user)) + "/";
+  std::filesystem::create_directories(program_ + "Maps");
+  SetProgramFolder(program_);
+  SetUserFolder(user_);
+  UseSettingsFile(user_ + "settings.conf");
+  SetUi(&ui_);
+  theApp.InitFolders();
+  ResetMapUnitCount();
+}
+
+BenchFolders::~BenchFolders() {
+  SetUi(nullptr);
+  UseSettingsFile("");
+  std::error_code ec;
+  std::filesystem::remove_all(program_, ec);
+  std::filesystem::remove_all(user_, ec);
+}
+
+BenchDocument::BenchDocument() {
+  ResetMapUnitCount();
+  doc = std::make_unique<CZonewrightDoc>();
+  view = std::make_unique<CZonewrightView>();
+  view->SetDocument(doc.get());
+  g_pDoc = doc.get();
+  g_pView = view.get();
+  loaded = view->InitMapDocument();
+}
+
+BenchDocument::~BenchDocument() {
+  g_pDoc = nullptr;
+  g_pView = nullptr;
+  view.reset();
+  doc.reset();
+}
+
+}  // namespace zw::bench

@@ -1,0 +1,43 @@
+// What every benchmark that loads a map needs: a program folder and a user
+// folder of its own in /tmp (removed afterwards), a settings file there and
+// scripted answers for any question; and a document with its view loaded
+// from that program folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+#include "platform/UiServices.h"
+
+namespace zw::bench {
+
+class BenchFolders {
+ public:
+  BenchFolders();
+  ~BenchFolders();
+  BenchFolders(const BenchFolders&) = delete;
+  BenchFolders& operator=(const BenchFolders&) = delete;
+  const std::string& Program() const { return program_; }  // holds Maps/
+  const std::string& User() const { return user_; }
+
+ private:
+  std::string program_, user_;
+  ScriptedUi ui_;
+};
+
+// A document and its view (no window) over the current program folder, as
+// the program loads a map; the globals point at them while they live.
+struct BenchDocument {
+  BenchDocument();
+  ~BenchDocument();
+  BenchDocument(const BenchDocument&) = delete;
+  BenchDocument& operator=(const BenchDocument&) = delete;
+
+  std::unique_ptr<CZonewrightDoc> doc;
+  std::unique_ptr<CZonewrightView> view;
+  bool loaded = false;
+};
+
+}  // namespace zw::bench
