@@ -149,66 +149,51 @@ ScrollBars ComputeScrollBars(PointD p1, PointD p2, const RectL& client) {
   return s;
 }
 
+namespace {
+// The fields the view and its stored block share, under the same names; the
+// block's reserved bytes and the class limits are handled by the callers.
+template <typename To, typename From>
+void CopyViewFields(To& to, const From& from) {
+  to.AlignmentLayer = from.AlignmentLayer;
+  to.LabelStyleIndex = from.LabelStyleIndex;
+  to.LabelTarget = from.LabelTarget;
+  to.HandleIndex = from.HandleIndex;
+  to.SelectedShape = from.SelectedShape;
+  to.SelectedText = from.SelectedText;
+  to.SelectedPushpin = from.SelectedPushpin;
+  to.CurrentTool = from.CurrentTool;
+  to.CurrentLevel = from.CurrentLevel;
+  to.ResumeTool = from.ResumeTool;
+  to.LastText = from.LastText;
+  to.LastPushpin = from.LastPushpin;
+  std::memcpy(to.HitUnit, from.HitUnit, sizeof to.HitUnit);
+  to.HierarchySlot = from.HierarchySlot;
+  to.LogicalPerPixel = from.LogicalPerPixel;
+  std::memcpy(to.Extent, from.Extent, sizeof to.Extent);
+  to.CenterX = from.CenterX;
+  to.CenterY = from.CenterY;
+  to.HalfWidth = from.HalfWidth;
+  to.HalfHeight = from.HalfHeight;
+  to.Scale = from.Scale;
+  to.Zoom = from.Zoom;
+  to.DistanceTotal = from.DistanceTotal;
+  to.DistanceLeg = from.DistanceLeg;
+  to.Flags = from.Flags;
+}
+}  // namespace
+
 ViewBlock MakeViewBlock(const CZonewrightView& v) {
   ViewBlock b;
   std::memset(&b, 0, sizeof b);
-  b.AlignmentLayer = v.AlignmentLayer;
-  b.LabelStyleIndex = v.LabelStyleIndex;
-  b.LabelTarget = v.LabelTarget;
-  b.HandleIndex = v.HandleIndex;
-  b.SelectedShape = v.SelectedShape;
-  b.SelectedText = v.SelectedText;
-  b.SelectedPushpin = v.SelectedPushpin;
-  b.CurrentTool = v.CurrentTool;
-  b.CurrentLevel = v.CurrentLevel;
-  b.ResumeTool = v.ResumeTool;
-  b.LastText = v.LastText;
-  b.LastPushpin = v.LastPushpin;
-  std::memcpy(b.HitUnit, v.HitUnit, sizeof b.HitUnit);
-  b.HierarchySlot = v.HierarchySlot;
-  b.LogicalPerPixel = v.LogicalPerPixel;
-  std::memcpy(b.Extent, v.Extent, sizeof b.Extent);
-  b.CenterX = v.CenterX;
-  b.CenterY = v.CenterY;
-  b.HalfWidth = v.HalfWidth;
-  b.HalfHeight = v.HalfHeight;
-  b.Scale = v.Scale;
-  b.Zoom = v.Zoom;
+  CopyViewFields(b, v);
   std::memcpy(b.PointClassLimits, v.PointClassLimits, sizeof b.PointClassLimits);
   std::memcpy(b.LineClassLimits, v.LineClassLimits, sizeof b.LineClassLimits);
-  b.DistanceTotal = v.DistanceTotal;
-  b.DistanceLeg = v.DistanceLeg;
-  b.Flags = v.Flags;
   return b;
 }
 
 void ApplyViewBlock(CZonewrightView& v, const ViewBlock& b, const int32_t* layerMap,
                     int layerMapCount) {
-  v.AlignmentLayer = b.AlignmentLayer;
-  v.LabelStyleIndex = b.LabelStyleIndex;
-  v.LabelTarget = b.LabelTarget;
-  v.HandleIndex = b.HandleIndex;
-  v.SelectedShape = b.SelectedShape;
-  v.SelectedText = b.SelectedText;
-  v.SelectedPushpin = b.SelectedPushpin;
-  v.CurrentTool = b.CurrentTool;
-  v.CurrentLevel = b.CurrentLevel;
-  v.ResumeTool = b.ResumeTool;
-  v.LastText = b.LastText;
-  v.LastPushpin = b.LastPushpin;
-  std::memcpy(v.HitUnit, b.HitUnit, sizeof v.HitUnit);
-  v.HierarchySlot = b.HierarchySlot;
-  v.LogicalPerPixel = b.LogicalPerPixel;
-  std::memcpy(v.Extent, b.Extent, sizeof v.Extent);
-  v.CenterX = b.CenterX;
-  v.CenterY = b.CenterY;
-  v.HalfWidth = b.HalfWidth;
-  v.HalfHeight = b.HalfHeight;
-  v.Scale = b.Scale;
-  v.Zoom = b.Zoom;
-  v.DistanceTotal = b.DistanceTotal;
-  v.DistanceLeg = b.DistanceLeg;
-  v.Flags = b.Flags;
+  CopyViewFields(v, b);
 
   if (layerMap) {
     const int32_t stored = b.AlignmentLayer;
