@@ -79,20 +79,27 @@ void PutDefaultFont(Bytes& b, size_t at) {
   b.PutAt<char>(at + 32, 'l');
 }
 
-// Where the pushpins start in a file the program wrote.
-size_t PushpinOffset(const std::vector<uint8_t>& f) {
+uint32_t U32At(const std::vector<uint8_t>& f, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, f.data() + at, 4);
+  return v;
+}
+
+// Where the item label count follows the six level names and templates.
+size_t ItemCountOffset(const std::vector<uint8_t>& f) {
   size_t p = 388;
-  auto u32 = [&](size_t at) {
-    uint32_t v;
-    std::memcpy(&v, f.data() + at, 4);
-    return v;
-  };
   for (int k = 0; k < 6; ++k) {
     p += 16;
-    p += 4 + u32(p);
-    p += 4 + u32(p);
+    p += 4 + U32At(f, p);
+    p += 4 + U32At(f, p);
   }
-  p += 4 + 10ull * u32(p);
+  return p;
+}
+
+// Where the pushpins start in a file the program wrote.
+size_t PushpinOffset(const std::vector<uint8_t>& f) {
+  size_t p = ItemCountOffset(f);
+  p += 4 + 10ull * U32At(f, p);
   while (f[p] != 0) p += 25;
   return p + 1;
 }
@@ -313,15 +320,7 @@ TEST_F(DocumentFile, NoLabelChangesWriteOneZeroByte) {
   ASSERT_TRUE(doc->WriteDocumentFile(Saved()));
   const std::vector<uint8_t> f = ReadBytes(Saved());
   const size_t pins = PushpinOffset(f);
-  size_t p = 388;
-  for (int k = 0; k < 6; ++k) {
-    uint32_t n;
-    p += 16;
-    std::memcpy(&n, &f[p], 4);
-    p += 4 + n;
-    std::memcpy(&n, &f[p], 4);
-    p += 4 + n;
-  }
+  size_t p = ItemCountOffset(f);
   uint32_t items;
   std::memcpy(&items, &f[p], 4);
   EXPECT_EQ(pins, p + 4 + 10u * items + 1);
@@ -538,18 +537,7 @@ TEST_F(DamagedDocumentFile, TruncatedAtAnyRecordBoundaryIsRefused) {
 
 TEST_F(DamagedDocumentFile, HostileLengthsAreRefused) {
   const size_t firstName = 388 + 16;
-  const size_t items = [&] {
-    size_t p = 388;
-    for (int k = 0; k < 6; ++k) {
-      uint32_t n;
-      p += 16;
-      std::memcpy(&n, &good[p], 4);
-      p += 4 + n;
-      std::memcpy(&n, &good[p], 4);
-      p += 4 + n;
-    }
-    return p;
-  }();
+  const size_t items = ItemCountOffset(good);
   const size_t firstText = PushpinOffset(good) + 500 * 128 + 100;
   struct Case {
     size_t offset;

@@ -38,15 +38,10 @@ constexpr Time32 kTomorrow = kToday + 86400;
 
 class Journal : public zw::test::JournalDocumentTest {
  protected:
-  std::string JournalPath() const { return WorkDir() + "plan.aln"; }
 
   // Opens the titled document "plan" with a fresh, empty journal.
   void LoadFresh() {
-    File::Remove(JournalPath());
-    File f;
-    ASSERT_TRUE(f.Open(JournalPath(), File::kReadWrite | File::kCreate | File::kTruncate));
-    f.Close();
-    theApp.DocPath = WorkDir() + "plan.atr";
+    PrepareFreshJournal();
     MakeDocument();
     ASSERT_TRUE(Load());
     ASSERT_GT(doc->UnitCount, 0);

@@ -36,14 +36,9 @@ class HierarchyTab : public zw::test::JournalDocumentTest {
     ClosePage();
     JournalDocumentTest::TearDown();
   }
-  std::string JournalPath() const { return WorkDir() + "plan.aln"; }
 
   void OpenFresh() {
-    File::Remove(JournalPath());
-    File f;
-    ASSERT_TRUE(f.Open(JournalPath(), File::kReadWrite | File::kCreate | File::kTruncate));
-    f.Close();
-    theApp.DocPath = WorkDir() + "plan.atr";
+    PrepareFreshJournal();
     MakeDocument();
     ASSERT_TRUE(Load());
     view->Flags |= VF_SHOW_UNASSIGNED;

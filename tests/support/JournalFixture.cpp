@@ -9,6 +9,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/File.h"
 #include "platform/Text.h"
+#include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"
 
 namespace zw::test {
@@ -145,6 +146,16 @@ void JournalDocumentTest::SetUp() {
 void JournalDocumentTest::TearDown() {
   CloseDocument();
   ProgramTest::TearDown();
+}
+
+std::string JournalDocumentTest::JournalPath() const { return WorkDir() + "plan.aln"; }
+
+void JournalDocumentTest::PrepareFreshJournal() {
+  File::Remove(JournalPath());
+  File f;
+  ASSERT_TRUE(f.Open(JournalPath(), File::kReadWrite | File::kCreate | File::kTruncate));
+  f.Close();
+  theApp.DocPath = WorkDir() + "plan.atr";
 }
 
 void JournalDocumentTest::MakeDocument() {

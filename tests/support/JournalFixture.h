@@ -71,6 +71,10 @@ class JournalDocumentTest : public ProgramTest {
 
   void MakeDocument();
   bool Load();
+  // The titled document "plan" in the work folder, with an empty journal
+  // "plan.aln" in place of any earlier one.
+  std::string JournalPath() const;
+  void PrepareFreshJournal();
   // Destroys view and document (the journal is cut back as on closing).
   void CloseDocument();
   // Stamps the journal as saved now (header version 161, saved length = length).
