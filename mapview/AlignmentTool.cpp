@@ -199,6 +199,10 @@ void CZonewrightView::ToolAlignment(wxDC* dc, int message) {
   }
 
   if (message == 512) {
+    if (DragItem != 0 && (Flags & VF_BUTTON_DOWN)) {
+      FollowDragOutside();
+      return;
+    }
     if (!(Flags & VF_TRACKING_POLYLINE)) return;
     if (ctrl && (Flags & VF_BUTTON_DOWN) && PolyCount == 1) {
       pickDrag();
@@ -223,6 +227,11 @@ void CZonewrightView::ToolAlignment(wxDC* dc, int message) {
 
   if (message != 514) return;
   const bool shift = (g_mouseKeys & wxMOD_SHIFT) != 0;
+  // A map drag released over the tree drops there.
+  if (DropOutsideView()) {
+    endLasso();
+    return;
+  }
   if (ctrl && DragItem != 0) {
     DropState = 0;
     DropLevel = level - 1;

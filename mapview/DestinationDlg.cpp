@@ -18,6 +18,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
+#include "shell/ModalDialog.h"
 #include "sidepanel/HierarchyEditing.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/SidePane.h"
@@ -25,6 +26,8 @@
 std::function<bool(CDestinationDlg&)> CDestinationDlg::Script;
 
 namespace {
+
+constexpr int kTemplateId = 303;
 
 int ShadingLevel(const CZonewrightView& view) {
   return std::clamp(view.CurrentLevel, static_cast<int32_t>(LEVEL_TERRITORY), static_cast<int32_t>(LEVEL_REGION));
@@ -87,7 +90,7 @@ bool CDestinationDlg::Run(CZonewrightView& view) {
   if (Script) return Script(*this) && Accept(view);
 
   CZonewrightDoc* doc = DocOf(view);
-  wxDialog dlg(view.GetHandle() ? &view : nullptr, wxID_ANY, "Destination");
+  wxDialog dlg(view.GetHandle() ? &view : nullptr, kTemplateId, "Destination");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new wxStaticText(&dlg, 1303, zw::FromCp1252(zw::LoadString(289))), 0, wxALL, 6);
   auto* combo = new CItemColorCombo(&dlg, 1247, true);
@@ -110,10 +113,10 @@ bool CDestinationDlg::Run(CZonewrightView& view) {
   }
   sizer->Add(dlg.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
   dlg.SetSizerAndFit(sizer);
-  dlg.CentreOnParent();
+  CentreDialogOver(dlg, view.GetHandle() ? &view : nullptr);
   combo->SetFocus();
   combo->SelectAll();
-  if (dlg.ShowModal() != wxID_OK) return false;
+  if (ShowModalDialog(dlg) != wxID_OK) return false;
   const int picked = combo->GetSelection();
   TypedText = zw::ToCp1252(combo->GetValue()).substr(0, 19);
   // A list entry counts only while the text still reads its name.

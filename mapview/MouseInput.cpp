@@ -13,6 +13,7 @@
 
 #include "document/Globals.h"
 #include "document/VirtualArrays.h"
+#include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
 
 PointL g_ptDevice{}, g_ptLogical{}, g_ptPress{}, g_ptDrag{}, g_ptLastMove{-100000, -100000}, g_ptLastVertex{};
@@ -59,15 +60,28 @@ void CZonewrightView::BindMouseEvents() {
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown(e.GetPosition(), KeysOf(e)); e.Skip(); });
   Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(e.GetPosition(), KeysOf(e)); e.Skip(); });
   Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(e.GetPosition(), KeysOf(e)); e.Skip(); });
-  // The second press of a double-click reaches no tool.
-  Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-    if (MapReady && !Drawing) SetPointer(*this, e.GetPosition());
-    e.Skip();
-  });
+  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnRButtonDown(e.GetPosition(), KeysOf(e)); e.Skip(); });
+  Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDblClk(e.GetPosition()); e.Skip(); });
+}
+
+void CZonewrightView::RestartQueryTimer(bool restart) {
+  if (!MapReady || Drawing) return;
+  if (MapTipShown) HideMapTip();
+  KillTimer(IDT_MAP_TIP);
+  if (restart) StartTimer(IDT_MAP_TIP, 500);
+}
+
+bool CZonewrightView::CloseContextMenu() {
+  if (!ContextMenu) return false;
+  ContextMenu.reset();
+  return true;
 }
 
 void CZonewrightView::OnLButtonDown(wxPoint device, int keys) {
   if (!MapReady || Drawing) return;
+  // A press that closes the context menu does nothing else.
+  if (CloseContextMenu()) return;
+  RestartQueryTimer(false);
   g_mouseKeys = keys;
   SetPointer(*this, device);
   g_ptPress = g_ptDrag = g_ptLogical;
@@ -78,6 +92,7 @@ void CZonewrightView::OnLButtonDown(wxPoint device, int keys) {
 void CZonewrightView::OnMouseMove(wxPoint device, int keys) {
   if (!MapReady || Drawing || WheelScrolling) return;
   if (device.x == g_ptLastMove.x && device.y == g_ptLastMove.y) return;
+  RestartQueryTimer(true);
   g_mouseKeys = keys;
   SetPointer(*this, device);
   DispatchTool(nullptr, 512);
@@ -87,10 +102,39 @@ void CZonewrightView::OnMouseMove(wxPoint device, int keys) {
 
 void CZonewrightView::OnLButtonUp(wxPoint device, int keys) {
   if (!MapReady || Drawing) return;
+  RestartQueryTimer(false);
   g_mouseKeys = keys;
   SetPointer(*this, device);
   DispatchTool(nullptr, 514);
   Flags &= ~VF_BUTTON_DOWN;
+}
+
+void CZonewrightView::OnRButtonDown(wxPoint device, int keys) {
+  if (!MapReady || Drawing) return;
+  RestartQueryTimer(false);
+  g_mouseKeys = keys;
+  SetPointer(*this, device);
+  PrepareMapDC(nullptr);
+  switch (CurrentTool) {
+    case TOOL_ZOOM_IN:
+    case TOOL_ZOOM_OUT:
+    case TOOL_PAN:
+    case TOOL_ALIGNMENT:
+    case TOOL_DISTANCE: BuildContextMenu(); break;
+    case TOOL_QUERY:
+      if (HitKind != 0) ToolQuery(nullptr, 516);
+      else BuildContextMenu();
+      break;
+    case TOOL_LABELS: ToolLabels(nullptr, 516); break;
+    default: break;
+  }
+}
+
+// The second press of a double-click reaches no tool.
+void CZonewrightView::OnLButtonDblClk(wxPoint device) {
+  if (!MapReady || Drawing) return;
+  RestartQueryTimer(false);
+  SetPointer(*this, device);
 }
 
 void CZonewrightView::DispatchTool(wxDC* dc, int message) {
@@ -141,6 +185,7 @@ void CZonewrightView::DrawRubberSegment(wxDC*, int32_t i) {
 }
 
 void CZonewrightView::CancelTracking() {
+  UpdateViewExtentStatus();
   if ((Flags & VF_TRACKING_POLYLINE) && PolyCount > 0) {
     DrawRubberSegment(nullptr, PolyCount);
     for (int32_t i = PolyCount - 1; i >= 1; --i) DrawRubberSegment(nullptr, i);

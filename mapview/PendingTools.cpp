@@ -14,3 +14,6 @@ void CZonewrightView::ToolText(wxDC*, int) {}
 void CZonewrightView::ToolPushpin(wxDC*, int) {}
 void CZonewrightView::ToolMoveResize(wxDC*, int) {}
 void CZonewrightView::FinishAutoAlignRegion(wxDC*, int) {}
+void CZonewrightView::BuildContextMenu() {}
+void CZonewrightView::HideMapTip() { MapTipShown = 0; }
+void CZonewrightView::UpdateViewExtentStatus() {}

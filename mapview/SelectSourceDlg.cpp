@@ -15,10 +15,13 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
+#include "shell/ModalDialog.h"
 
 std::function<bool(CSelectSourceDlg&)> CSelectSourceDlg::Script;
 
 namespace {
+constexpr int kTemplateId = 304;
+
 std::string WithLevelName(const std::string& format) {
   const std::string name = g_LevelNames.Names[LEVEL_TERRITORY];
   const size_t at = format.find("%s");
@@ -43,7 +46,7 @@ bool CSelectSourceDlg::Run(CZonewrightView& view) {
   if (Script) {
     ok = Script(*this);
   } else {
-    wxDialog dlg(view.GetHandle() ? &view : nullptr, wxID_ANY, zw::FromCp1252(WithLevelName("Select %s")));
+    wxDialog dlg(view.GetHandle() ? &view : nullptr, kTemplateId, zw::FromCp1252(WithLevelName("Select %s")));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(&dlg, 1337, zw::FromCp1252(WithLevelName(zw::LoadString(316)))), 0, wxALL, 6);
     auto* combo = new CItemColorCombo(&dlg, 1247, false);
@@ -52,8 +55,8 @@ bool CSelectSourceDlg::Run(CZonewrightView& view) {
     sizer->Add(combo, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     sizer->Add(dlg.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
     dlg.SetSizerAndFit(sizer);
-    dlg.CentreOnParent();
-    ok = dlg.ShowModal() == wxID_OK;
+    CentreDialogOver(dlg, view.GetHandle() ? &view : nullptr);
+    ok = ShowModalDialog(dlg) == wxID_OK;
     SelectedEntry = combo->GetSelection();
   }
   if (ok && SelectedEntry >= 0 && static_cast<size_t>(SelectedEntry) < Entries.size())

@@ -60,6 +60,7 @@ bool CZonewrightView::Create(wxWindow* parent) {
   BindNavigationEvents();
   BindUndoEvents();
   BindMouseEvents();
+  BindDragDropEvents();
   // --- concern bindings end ---
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "document/Cartography.h"
 #include "mapview/ZonewrightView.h"
+#include "sidepanel/DragTreeCtrl.h"
 
 namespace {
 // Vertices of the polyline being drawn, and one slot for the rubber-band end
@@ -22,7 +23,7 @@ CZonewrightView::CZonewrightView() {
 }
 
 // The buffers, layer files and strings release themselves.
-CZonewrightView::~CZonewrightView() = default;
+CZonewrightView::~CZonewrightView() { DragBroker().UnregisterTarget(this); }
 
 void CZonewrightView::AllocPointBuffers() {
   MapPoints.assign(static_cast<size_t>(kMaxPartPoints), MapPointF{});

@@ -7,6 +7,7 @@
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
@@ -160,6 +161,13 @@ class CZonewrightView : public wxScrolledCanvas {
   void OnLButtonDown(wxPoint device, int keys);
   void OnMouseMove(wxPoint device, int keys);
   void OnLButtonUp(wxPoint device, int keys);
+  void OnRButtonDown(wxPoint device, int keys);
+  void OnLButtonDblClk(wxPoint device);
+  // The map tip's timer: hides a shown tip and stops the timer, and with
+  // restart starts it again (only with a map ready and not drawing).
+  void RestartQueryTimer(bool restart);
+  // Destroys the open context menu; true when one was open.
+  bool CloseContextMenu();
   // Hands a message (512 move, 513 press, 514 release) to the current tool.
   void DispatchTool(wxDC* dc, int message);
   void ToolAlignment(wxDC* dc, int message);
@@ -167,6 +175,15 @@ class CZonewrightView : public wxScrolledCanvas {
   void ClearSelection();
   void HitTestAtPointer();
   void CancelTracking();
+  // Drags between the map and the hierarchy tree (ViewDragDrop.cpp): the
+  // view takes a drop of the tree's drag; a map drag passes over and drops
+  // onto the window under the pointer once it leaves the view.
+  void BindDragDropEvents();
+  bool TakeTreeDrop(wxPoint device, int keys);
+  bool PointerOutsideView() const;
+  wxPoint PointerOnScreen() const;
+  void FollowDragOutside();
+  bool DropOutsideView();
   // Inverts the rubber segment from PolyPoints[i - 1] to PolyPoints[i] in
   // the front buffer (twice restores it); nothing when i < 1.
   void DrawRubberSegment(wxDC* dc, int32_t i);
@@ -197,6 +214,11 @@ class CZonewrightView : public wxScrolledCanvas {
   void ToolPushpin(wxDC* dc, int message);
   void ToolMoveResize(wxDC* dc, int message);
   void FinishAutoAlignRegion(wxDC* dc, int message);
+  // The map's context menu and the map tip, with their own features.
+  void BuildContextMenu();
+  void HideMapTip();
+  void UpdateViewExtentStatus();
+  std::unique_ptr<wxMenu> ContextMenu;  // while the map's popup menu is open
   std::shared_ptr<CDestinationDlg> DestinationDlg;
   std::shared_ptr<CSelectSourceDlg> SelectSourceDlg;
   // Hierarchy display filters and the user's access (ids of 500,000 and up

@@ -90,6 +90,11 @@ CMainFrame::CMainFrame()
 
   Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  // Switching to another program ends a polyline being drawn.
+  Bind(wxEVT_ACTIVATE, [](wxActivateEvent& event) {
+    if (g_pView) g_pView->CancelTracking();
+    event.Skip();
+  });
   splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CMainFrame::OnSashChanged, this);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileCommands, this, zw::WxId(ID_FILE_NEW), zw::WxId(ID_FILE_OPEN));
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileCommands, this, zw::WxId(ID_FILE_PRINT_SETUP));
@@ -262,6 +267,25 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
   event.Skip();
   UpdateCaption();
   UpdateIndicators();
+  UpdateMenuTexts();
+}
+
+void CMainFrame::UpdateMenuTexts() {
+  // GTK sizes a menu before the update handlers run when it opens, so a text
+  // that grew then shows cut off (its key first). Texts are kept current
+  // here instead, set only when they change.
+  wxMenuBar* bar = GetMenuBar();
+  if (!bar) return;
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+    for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+      if (item->IsSeparator() || item->IsSubMenu()) continue;
+      wxUpdateUIEvent event(item->GetId());
+      event.SetEventObject(this);
+      if (!ProcessWindowEvent(event)) continue;
+      if (event.GetSetText() && event.GetText() != item->GetItemLabel()) item->SetItemLabel(event.GetText());
+      if (event.GetSetEnabled() && event.GetEnabled() != item->IsEnabled()) item->Enable(event.GetEnabled());
+    }
+  }
 }
 
 void CMainFrame::UpdateCaption() {
@@ -320,6 +344,8 @@ void CMainFrame::DestroyProgressControl() {
 // --- command routing ---------------------------------------------------------------
 
 bool CMainFrame::TryBefore(wxEvent& event) {
+  // A polyline being drawn ends before any command changes the map.
+  if (event.GetEventType() == wxEVT_MENU && !routing_ && g_pView) g_pView->CancelTracking();
   if (IsRoutable(event) && !routing_) {
     // The view first, then its document. Commands go to the view's own
     // handlers, not through the handlers pushed on it (the scroll helper

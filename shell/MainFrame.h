@@ -78,6 +78,7 @@ class CMainFrame : public wxFrame, public IStatusBarHost {
   void OnClose(wxCloseEvent& event);
   void OnUpdateFileCommands(wxUpdateUIEvent& event);
   void UpdateCaption();
+  void UpdateMenuTexts();
   void UpdateIndicators();
 
   CSidePane* sidePane_ = nullptr;

@@ -166,7 +166,7 @@ void CHierarchyNamingDlg::OpenDialog() {
 
 int CHierarchyNamingDlg::DoModal() {
   OpenDialog();
-  return ShowModalPage(*this);
+  return ShowModalDialog(*this);
 }
 
 void CHierarchyNamingDlg::RefreshPreviews() {

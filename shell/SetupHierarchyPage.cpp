@@ -15,15 +15,11 @@
 #include "document/LevelNames.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
+#include "shell/ModalDialog.h"
 #include "shell/NamingTemplateDlg.h"
 #include "shell/ZonewrightApp.h"
 
 namespace {
-
-std::function<void(wxDialog&)>& ModalHook() {
-  static std::function<void(wxDialog&)> hook;
-  return hook;
-}
 
 constexpr int kCountIds[3] = {CWizardHierarchyPage::ID_TERRITORY_COUNT, CWizardHierarchyPage::ID_DISTRICT_COUNT,
                               CWizardHierarchyPage::ID_REGION_COUNT};
@@ -42,23 +38,6 @@ wxString WithProduct(unsigned id) {
 }
 
 }  // namespace
-
-void SetModalPageHook(std::function<void(wxDialog&)> hook) { ModalHook() = std::move(hook); }
-
-void CentreDialogOver(wxDialog& dialog, wxWindow* over) {
-  if (!over) {
-    dialog.CentreOnScreen();
-    return;
-  }
-  const wxRect area = over->GetScreenRect();
-  const wxSize size = dialog.GetSize();
-  dialog.SetPosition(wxPoint(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2));
-}
-
-int ShowModalPage(wxDialog& dialog) {
-  if (ModalHook()) ModalHook()(dialog);
-  return dialog.ShowModal();
-}
 
 int32_t ParseCount(const wxString& text) {
   int32_t value = 0;
@@ -192,7 +171,7 @@ void CWizardHierarchyPage::OpenPage() {
 
 int CWizardHierarchyPage::DoModal() {
   OpenPage();
-  return ShowModalPage(*this);
+  return ShowModalDialog(*this);
 }
 
 void CWizardHierarchyPage::ReadControls() {

@@ -12,21 +12,13 @@
 #include <string>
 
 #include "shell/ImageObject.h"
+#include "shell/ModalDialog.h"
 
 class wxButton;
 class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
 class wxBoxSizer;
-
-// Shows a page or dialog of the new-document set-up modally. Tests install a
-// hook that is called with the dialog right before its modal loop starts, to
-// queue the actions that drive it (null removes it).
-void SetModalPageHook(std::function<void(wxDialog&)> hook);
-int ShowModalPage(wxDialog& dialog);
-
-// Centres a dialog over a window (the map view), or on the screen without one.
-void CentreDialogOver(wxDialog& dialog, wxWindow* over);
 
 // The largest number of items a new document can be asked for: the free
 // user item slots of an empty hierarchy.

@@ -35,17 +35,46 @@ constexpr Shortcut kShortcuts[] = {
 
 // --- drag broker -------------------------------------------------------------
 
-void CDragBroker::RegisterTarget(wxWindow* window, DropHandler handler) { targets_[window] = std::move(handler); }
+void CDragBroker::RegisterTarget(wxWindow* window, DropHandler drop, HoverHandler hover) {
+  targets_[window] = Target{std::move(drop), std::move(hover)};
+}
 
-void CDragBroker::UnregisterTarget(wxWindow* window) { targets_.erase(window); }
+void CDragBroker::UnregisterTarget(wxWindow* window) {
+  targets_.erase(window);
+  if (hovered_ == window) hovered_ = nullptr;
+}
 
-bool CDragBroker::DeliverDrop(wxWindow* source, const wxPoint& screenPoint) {
-  for (auto& [window, handler] : targets_) {
+wxWindow* CDragBroker::TargetAt(wxWindow* source, const wxPoint& screenPoint) const {
+  for (const auto& [window, target] : targets_) {
     if (window == source || !window->IsShownOnScreen()) continue;
-    const wxRect area(window->GetScreenPosition(), window->GetSize());
-    if (area.Contains(screenPoint) && handler) return handler(screenPoint);
+    if (wxRect(window->GetScreenPosition(), window->GetSize()).Contains(screenPoint)) return window;
   }
-  return false;
+  return nullptr;
+}
+
+bool CDragBroker::DeliverDrop(wxWindow* source, const wxPoint& screenPoint, int keys) {
+  EndHover();
+  wxWindow* window = TargetAt(source, screenPoint);
+  if (!window) return false;
+  const Target& target = targets_[window];
+  return target.drop && target.drop(screenPoint, keys);
+}
+
+void CDragBroker::DeliverHover(wxWindow* source, const wxPoint& screenPoint) {
+  wxWindow* window = TargetAt(source, screenPoint);
+  if (window != hovered_) EndHover();
+  hovered_ = window;
+  if (!window) return;
+  const Target& target = targets_[window];
+  if (target.hover) target.hover(screenPoint, true);
+}
+
+void CDragBroker::EndHover() {
+  wxWindow* left = hovered_;
+  hovered_ = nullptr;
+  if (!left) return;
+  auto found = targets_.find(left);
+  if (found != targets_.end() && found->second.hover) found->second.hover(wxPoint(), false);
 }
 
 CDragBroker& DragBroker() {
@@ -70,9 +99,17 @@ CDragTreeCtrl::CDragTreeCtrl(wxWindow* parent, int id, IDragTreeOwner* owner, bo
   Bind(wxEVT_KEY_UP, &CDragTreeCtrl::OnKeyUp, this);
   Bind(wxEVT_TREE_BEGIN_DRAG, &CDragTreeCtrl::OnBeginDrag, this, id);
   Bind(wxEVT_TIMER, &CDragTreeCtrl::OnTimer, this, kAutoScrollTimerId);
-  DragBroker().RegisterTarget(this, [this](const wxPoint& screen) {
-    return owner_ && owner_->OnMapDragDrop(ScreenToClient(screen));
-  });
+  DragBroker().RegisterTarget(
+      this,
+      [this](const wxPoint& screen, int) {
+        const bool taken = owner_ && owner_->OnMapDragDrop(ScreenToClient(screen));
+        ClearDragState();
+        return taken;
+      },
+      [this](const wxPoint& screen, bool inside) {
+        if (inside) HandleMotion(ScreenToClient(screen), true);
+        else StopScrollTimer();
+      });
 }
 
 CDragTreeCtrl::~CDragTreeCtrl() {
@@ -187,15 +224,19 @@ void CDragTreeCtrl::HandleMotion(const wxPoint& point, bool leftDown) {
   Dragging = 1;
 }
 
-void CDragTreeCtrl::HandleLeftUp(const wxPoint& point) {
+void CDragTreeCtrl::HandleLeftUp(const wxPoint& point, int keys) {
   if (!g_pView) return;
   StopScrollTimer();
+  const bool treeDrag = DragNode.IsOk();
   if (Dragging) {
     if (DropNode.IsOk()) SetItemDropHighlight(DropNode, false);
     // Released outside the tree: the window under the pointer takes the drop.
-    if (!GetClientRect().Contains(point)) DragBroker().DeliverDrop(this, ClientToScreen(point));
+    if (!GetClientRect().Contains(point)) DragBroker().DeliverDrop(this, ClientToScreen(point), keys);
     g_pView->DragItem = 0;
   }
+  // The map's button was marked down when this drag began; the map never
+  // saw the press, so its release is this one.
+  if (treeDrag) g_pView->Flags &= ~VF_BUTTON_DOWN;
   int flags = 0;
   const wxTreeItemId node = HitTest(point, flags);
   constexpr int kOnNode = wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON;
@@ -328,7 +369,8 @@ void CDragTreeCtrl::OnMotion(wxMouseEvent& event) {
 
 void CDragTreeCtrl::OnLeftUp(wxMouseEvent& event) {
   const bool dragged = Dragging != 0;
-  HandleLeftUp(event.GetPosition());
+  HandleLeftUp(event.GetPosition(),
+               (event.ControlDown() ? wxMOD_CONTROL : 0) | (event.ShiftDown() ? wxMOD_SHIFT : 0));
   // After a drag the tree must not see a click (it would start editing).
   event.Skip(!dragged);
 }

@@ -3,18 +3,31 @@
 // names the target, and every action undoes as one group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "document/Globals.h"
+#include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <wx/dcmemory.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
 #include "mapview/DestinationDlg.h"
+#include "mapview/ItemColorCombo.h"
+#include "mapview/SelectSourceDlg.h"
+#include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
+#include "platform/Text.h"
+#include "shell/ModalDialog.h"
+#include "tests/shell/WindowCapture.h"
 #include "tests/support/ChainChecks.h"
 #include "tests/support/JournalFixture.h"
 
@@ -283,6 +296,176 @@ TEST_F(AlignmentToolWindow, ClickAndLassoThroughTheWindowsMouseEvents) {
   EXPECT_EQ(doc->Units[1].Item, 3);
   view->OnEditUndo();
   EXPECT_EQ(Items({2, 4, 5}), (std::vector<int>{alpha, 3, 3}));
+}
+
+TEST_F(AlignmentToolWindow, ThePointerRestartsTheMapTipTimerAndAPressClosesAnOpenContextMenuOnly) {
+  Send(wxEVT_MOTION, Pixel(2.5f, 0.5f));
+  EXPECT_TRUE(view->IsTimerRunning(IDT_MAP_TIP));
+  Send(wxEVT_LEFT_DOWN, Pixel(2.5f, 0.5f));
+  EXPECT_FALSE(view->IsTimerRunning(IDT_MAP_TIP));
+  Send(wxEVT_LEFT_UP, Pixel(2.5f, 0.5f));
+  EXPECT_EQ(dialogs, 1);
+  // With the context menu open the press only closes it, and its release
+  // reaches no tool.
+  view->ContextMenu = std::make_unique<wxMenu>();
+  Send(wxEVT_LEFT_DOWN, Pixel(4.5f, 0.5f));
+  EXPECT_EQ(view->ContextMenu, nullptr);
+  EXPECT_FALSE(view->Flags & VF_TRACKING_POLYLINE);
+  Send(wxEVT_LEFT_UP, Pixel(4.5f, 0.5f));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(doc->Units[5].Item, 3);
+}
+
+// Exposes the entry drawing of the colour combo.
+class ComboUnderTest : public CItemColorCombo {
+ public:
+  using CItemColorCombo::CItemColorCombo;
+  wxImage Entry(int entry, int flags) const {
+    wxBitmap bitmap(120, 18, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxRED_BRUSH);
+    dc.Clear();
+    OnDrawItem(dc, wxRect(0, 0, 120, 18), entry, flags);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+  }
+};
+
+TEST_F(AlignmentToolWindow, TheColourComboDrawsASwatchAndTheFocusedEntryOnNavy) {
+  doc->Items[alpha].Colour = 0x00C000;  // green
+  auto* combo = new ComboUnderTest(frame, 1247, false);
+  combo->AddItem(alpha);
+  EXPECT_EQ(combo->ItemAt(0), alpha);
+  EXPECT_EQ(combo->ItemAt(1), -1);
+  struct Case {
+    int flags;
+    wxColour background, text;
+  };
+  for (const Case& c : {Case{0, *wxWHITE, *wxBLACK}, Case{wxODCB_PAINTING_SELECTED, wxColour(0, 0, 128), *wxWHITE}}) {
+    const wxImage entry = combo->Entry(0, c.flags);
+    // The swatch: inset by 2, as high as the entry less 4, black outline.
+    EXPECT_EQ(wxColour(entry.GetRed(8, 9), entry.GetGreen(8, 9), entry.GetBlue(8, 9)), wxColour(0, 0xC0, 0));
+    EXPECT_EQ(wxColour(entry.GetRed(2, 9), entry.GetGreen(2, 9), entry.GetBlue(2, 9)), *wxBLACK);
+    EXPECT_EQ(wxColour(entry.GetRed(1, 9), entry.GetGreen(1, 9), entry.GetBlue(1, 9)), c.background);
+    EXPECT_EQ(wxColour(entry.GetRed(118, 1), entry.GetGreen(118, 1), entry.GetBlue(118, 1)), c.background);
+    // The name is drawn right of the swatch in the entry's text colour.
+    bool text = false;
+    for (int x = 22; x < 80 && !text; ++x)
+      for (int y = 2; y < 16 && !text; ++y)
+        text = wxColour(entry.GetRed(x, y), entry.GetGreen(x, y), entry.GetBlue(x, y)) == c.text;
+    EXPECT_TRUE(text) << c.flags;
+  }
+  combo->Destroy();
+}
+
+// The real dialogs, driven from inside their modal loops.
+class DestinationDialogs : public AlignmentToolWindow {
+ protected:
+  void SetUp() override {
+    AlignmentToolWindow::SetUp();
+    CDestinationDlg::Script = nullptr;
+  }
+  void TearDown() override {
+    SetModalDialogHook({});
+    CSelectSourceDlg::Script = nullptr;
+    AlignmentToolWindow::TearDown();
+  }
+  // What one run of a dialog showed: caption, a label, the list and which
+  // radio button was on; then act ends it.
+  struct Shown {
+    std::string caption, label;
+    std::vector<std::string> entries;
+    int selection = -2;
+    int mode = 0;
+  };
+  void Drive(std::vector<Shown>& shown, int labelId, std::function<void(wxDialog&)> act) {
+    SetModalDialogHook([&shown, labelId, act](wxDialog& dialog) {
+      dialog.CallAfter([&shown, labelId, act, &dialog] {
+        Shown s;
+        s.caption = zw::ToCp1252(dialog.GetTitle());
+        if (auto* label = dynamic_cast<wxStaticText*>(dialog.FindWindow(labelId)))
+          s.label = zw::ToCp1252(label->GetLabel());
+        if (auto* combo = dynamic_cast<CItemColorCombo*>(dialog.FindWindow(1247))) {
+          for (unsigned i = 0; i < combo->GetCount(); ++i) s.entries.push_back(zw::ToCp1252(combo->GetString(i)));
+          s.selection = combo->GetSelection();
+        }
+        for (int id = 1249; id <= 1252; ++id)
+          if (auto* radio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(id)); radio && radio->GetValue()) s.mode = id;
+        shown.push_back(s);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        zw::test::CaptureWindow(&dialog).ConvertToImage().SaveFile(
+            zw::test::ArtifactFolder() + "dialog-" + std::to_string(dialog.GetId()) + ".png", wxBITMAP_TYPE_PNG);
+        act(dialog);
+      });
+    });
+  }
+  static CItemColorCombo* Combo(wxDialog& d) { return dynamic_cast<CItemColorCombo*>(d.FindWindow(1247)); }
+  static void Choose(wxDialog& d, int radioId) { dynamic_cast<wxRadioButton*>(d.FindWindow(radioId))->SetValue(true); }
+};
+
+TEST_F(DestinationDialogs, TheDestinationDialogShowsTheLevelsItemsAndTakesATypedNameAndMode) {
+  doc->CurrentItem[LEVEL_TERRITORY] = alpha;
+  std::vector<Shown> shown;
+  Drive(shown, 1303, [](wxDialog& d) {
+    Combo(d)->SetValue("Charlie");
+    Choose(d, DEST_UNASSIGNED_ONLY);
+    d.EndModal(wxID_OK);
+  });
+  Click(2.5f, 0.5f);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Destination");
+  EXPECT_EQ(shown[0].label, "Select or enter the destination name:");
+  // Every item of the level in index order, the reserved one included; the
+  // current item is picked.
+  EXPECT_EQ(shown[0].entries, (std::vector<std::string>{"Unassigned", "Alpha"}));
+  EXPECT_EQ(shown[0].selection, 1);
+  EXPECT_EQ(shown[0].mode, DEST_ALL);
+  const int charlie = doc->Units[3].Item;
+  ASSERT_GT(charlie, alpha);
+  EXPECT_STREQ(doc->Items[charlie].Name, "Charlie");
+  EXPECT_EQ(view->DestinationDlg->Mode, DEST_UNASSIGNED_ONLY);
+
+  // The next run opens on the stored mode; Cancel changes nothing.
+  Drive(shown, 1303, [](wxDialog& d) { d.EndModal(wxID_CANCEL); });
+  Click(4.5f, 0.5f);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].mode, DEST_UNASSIGNED_ONLY);
+  EXPECT_EQ(shown[1].entries, (std::vector<std::string>{"Unassigned", "Alpha", "Charlie"}));
+  EXPECT_EQ(doc->Units[5].Item, 3);
+  EXPECT_FALSE(doc->Units[5].Flags & UNIT_SELECTED);
+}
+
+TEST_F(DestinationDialogs, TheSpecificTerritoryModeAlignsOnlyTheSourceChosenInTheSelectSourceDialog) {
+  const int bravo = AddItem(LEVEL_TERRITORY, "Bravo", 2);
+  MoveUnit(2, alpha);
+  MoveUnit(3, bravo);
+  view->RedrawImmediately(nullptr, true);
+  std::vector<Shown> destination, source;
+  Drive(destination, 1303, [this, &source](wxDialog& d) {
+    Combo(d)->SetValue("Delta");
+    Choose(d, DEST_SOURCE_ONLY);
+    // The Select Source dialog follows once this one has ended.
+    Drive(source, 1337, [](wxDialog& s) {
+      CItemColorCombo* combo = Combo(s);
+      for (unsigned i = 0; i < combo->GetCount(); ++i)
+        if (combo->GetString(i) == "Bravo") combo->SetSelection(static_cast<int>(i));
+      s.EndModal(wxID_OK);
+    });
+    d.EndModal(wxID_OK);
+  });
+  // Around C2 (Alpha), C3 (Bravo) and C4 (unassigned).
+  Lasso({{1.2f, -0.4f}, {4.3f, -0.4f}, {4.3f, 1.4f}, {1.2f, 1.4f}});
+  ASSERT_EQ(source.size(), 1u);
+  EXPECT_EQ(source[0].caption, "Select " + std::string(g_LevelNames.Names[LEVEL_TERRITORY]));
+  EXPECT_EQ(source[0].label, "Select the source " + std::string(g_LevelNames.Names[LEVEL_TERRITORY]) + ":");
+  // Only territories that hold selected units are offered.
+  EXPECT_NE(std::find(source[0].entries.begin(), source[0].entries.end(), "Alpha"), source[0].entries.end());
+  EXPECT_NE(std::find(source[0].entries.begin(), source[0].entries.end(), "Bravo"), source[0].entries.end());
+  EXPECT_EQ(std::find(source[0].entries.begin(), source[0].entries.end(), "Delta"), source[0].entries.end());
+  const int delta = doc->Units[3].Item;
+  EXPECT_STREQ(doc->Items[delta].Name, "Delta");
+  EXPECT_EQ(Items({2, 4}), (std::vector<int>{alpha, 3}));
+  EXPECT_EQ(view->SelectSourceDlg->SourceItem, bravo);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class NewDocument : public zw::test::ProgramTest {
     theApp.AskHierarchySetup = false;
   }
   void TearDown() override {
-    SetModalPageHook({});
+    SetModalDialogHook({});
     g_pDoc = nullptr;
     g_pView = nullptr;
     view.reset();
@@ -179,7 +179,7 @@ class NewDocumentAsking : public NewDocument {
  protected:
   // Queues what the user does once the page's modal loop runs.
   void WhenShown(std::function<void(CWizardHierarchyPage&)> act) {
-    SetModalPageHook([act](wxDialog& dialog) {
+    SetModalDialogHook([act](wxDialog& dialog) {
       auto* page = dynamic_cast<CWizardHierarchyPage*>(&dialog);
       ASSERT_NE(page, nullptr);
       dialog.CallAfter([page, act] { act(*page); });

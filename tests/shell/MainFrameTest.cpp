@@ -323,15 +323,44 @@ TEST_F(MainFrameTest, EditMenuTextsFollowTheUndoLog) {
   };
   EXPECT_EQ(shown(57643), std::make_pair(std::string("Nothing to Undo"), false));
   EXPECT_EQ(shown(57644), std::make_pair(std::string("Nothing to Redo"), false));
-  UndoRecord record{};
-  record.Action = UNDO_ASSIGN_UNIT;
-  view->UndoLog.push_back(record);
-  view->UndoPos = view->UndoLimit = 1;
-  EXPECT_TRUE(shown(57643).second);
+  view->AddUndoRecord(UNDO_ASSIGN_UNIT, 1, 3, 4, 0);
+  EXPECT_EQ(shown(57643), std::make_pair(std::string("Undo Alignment"), true));
   EXPECT_FALSE(shown(57644).second);
   view->UndoPos = 0;
-  EXPECT_TRUE(shown(57644).second);
+  EXPECT_EQ(shown(57644), std::make_pair(std::string("Redo Alignment"), true));
   EXPECT_FALSE(shown(57643).second);
+}
+
+// GTK sizes a menu before the update handlers run as it opens, so the texts
+// must already be current when it opens: the frame keeps them so when idle.
+TEST_F(MainFrameTest, EditMenuTextsAreCurrentBeforeTheMenuOpens) {
+  CZonewrightView* view = AttachNewView();
+  wxMenuItem* undo = frame->GetMenuBar()->FindItem(zw::WxId(57643));
+  Pump();
+  EXPECT_EQ(zw::ToCp1252(undo->GetItemLabel()), "Nothing to Undo");
+  EXPECT_FALSE(undo->IsEnabled());
+  view->AddUndoRecord(UNDO_AUTO_ALIGN, 1, 3, 4, 0);
+  Pump();
+  EXPECT_EQ(zw::ToCp1252(undo->GetItemLabel()), "Undo Auto Align\tCtrl+Z");
+  EXPECT_TRUE(undo->IsEnabled());
+  const std::unique_ptr<wxAcceleratorEntry> key(undo->GetAccel());
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->GetKeyCode(), 'Z');
+  EXPECT_EQ(key->GetFlags(), wxACCEL_CTRL);
+}
+
+// Any command ends a polyline being drawn before it runs.
+TEST_F(MainFrameTest, ACommandEndsAPolylineBeingDrawn) {
+  CZonewrightView* view = AttachNewView();
+  view->Flags |= VF_TRACKING_POLYLINE;
+  view->PolyCount = 3;
+  view->LassoPoints.resize(5001);
+  wxCommandEvent command(wxEVT_MENU, zw::WxId(57643));
+  command.SetEventObject(frame);
+  frame->ProcessWindowEvent(command);
+  EXPECT_FALSE(view->Flags & VF_TRACKING_POLYLINE);
+  EXPECT_EQ(view->PolyCount, 0);
+  EXPECT_TRUE(view->LassoPoints.empty());
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ class SetupHierarchy : public zw::test::ProgramTest {
     frame->Show();
   }
   void TearDown() override {
-    SetModalPageHook({});
+    SetModalDialogHook({});
     frame->Destroy();
     Settle();
     ProgramTest::TearDown();
@@ -255,7 +255,7 @@ TEST_F(SetupHierarchy, AdvancedOptionsRunsTheNamingDialogModally) {
   auto page = OpenPage(false);
   Choose(*page, CWizardHierarchyPage::ID_PREDEFINE);
   bool shown = false;
-  SetModalPageHook([&](wxDialog& dialog) {
+  SetModalDialogHook([&](wxDialog& dialog) {
     auto* naming = dynamic_cast<CHierarchyNamingDlg*>(&dialog);
     ASSERT_NE(naming, nullptr);
     shown = true;

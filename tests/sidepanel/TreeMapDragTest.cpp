@@ -1,0 +1,199 @@
+// Drags between the map and the hierarchy tree, in one window that holds
+// both: a map unit dropped on a tree node joins that territory, a territory
+// dragged from the tree onto the map joins the district of the territory
+// under the pointer, and on the way the tree scrolls near its edges.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <cstring>
+
+#include "document/Globals.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/DestinationDlg.h"
+#include "mapview/ZonewrightView.h"
+#include "sidepanel/HierarchyPage.h"
+#include "tests/support/JournalFixture.h"
+
+namespace {
+
+// Counties C1..C6 are unit squares side by side from x = 0. Region East has
+// districts Coast (territories North with C4, South with C5) and Hills
+// (territory West with C6).
+class TreeMapDrag : public zw::test::JournalDocumentTest {
+ protected:
+  void SetUp() override {
+    JournalDocumentTest::SetUp();
+    ASSERT_TRUE(Load());
+    view->Flags |= VF_SHOW_UNASSIGNED;
+    view->AlignmentLayer = 1;
+    view->CurrentLevel = LEVEL_TERRITORY;
+    view->Zoom = 1.0f;
+    view->CenterX = 3.0f;
+    view->CenterY = 0.5f;
+    for (int L : {1, 2}) {
+      doc->Layers[L].Flags |= LAYER_DISPLAYED;
+      doc->DrawOrder[L - 1] = L;
+    }
+    const float extent[4] = {-0.5f, 6.5f, -1.0f, 2.0f};
+    std::memcpy(view->Extent, extent, sizeof extent);
+
+    frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxDefaultSize);
+    page = new CHierarchyPage(frame);
+    SetHierarchyPage(page);
+    ASSERT_TRUE(view->Create(frame));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(page, 0, wxEXPAND);
+    row->Add(view.get(), 1, wxEXPAND);
+    page->SetMinSize(wxSize(240, 300));
+    frame->SetSizer(row);
+    frame->SetClientSize(840, 300);
+    frame->Show();
+    for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
+    view->MapReady = 1;
+    view->HierarchyTabActive = 1;
+    view->RedrawImmediately(nullptr, true);
+    view->SetTool(TOOL_ALIGNMENT);
+
+    east = AddItem(LEVEL_REGION, "East", 0);
+    coast = AddItem(LEVEL_DISTRICT, "Coast", east);
+    hills = AddItem(LEVEL_DISTRICT, "Hills", east);
+    north = AddItem(LEVEL_TERRITORY, "North", coast);
+    south = AddItem(LEVEL_TERRITORY, "South", coast);
+    west = AddItem(LEVEL_TERRITORY, "West", hills);
+    MoveUnit(Unit("C4"), north);
+    MoveUnit(Unit("C5"), south);
+    MoveUnit(Unit("C6"), west);
+    page->RebuildTree();
+    page->Tree()->ExpandAll();
+    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+    view->RedrawImmediately(nullptr, true);
+  }
+  void TearDown() override {
+    SetHierarchyPage(nullptr);
+    view.reset();
+    delete frame;
+    JournalDocumentTest::TearDown();
+  }
+
+  // A map point in the view's client pixels.
+  wxPoint MapPixel(float x, float y) {
+    view->PrepareMapDC(nullptr);
+    const PointL d = view->DcMap.ToDevice(view->MapToDevice(x, y));
+    return {d.x, d.y};
+  }
+  // The centre of an item's label, in tree client pixels.
+  wxPoint LabelCentre(int item) {
+    wxRect r;
+    EXPECT_TRUE(page->Tree()->GetBoundingRect(page->NodeOf(item), r, true));
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  wxPoint TreeToView(wxPoint p) { return view->ScreenToClient(page->Tree()->ClientToScreen(p)); }
+  wxPoint ViewToTree(wxPoint p) { return page->Tree()->ScreenToClient(view->ClientToScreen(p)); }
+
+  wxFrame* frame = nullptr;
+  CHierarchyPage* page = nullptr;
+  int east = 0, coast = 0, hills = 0, north = 0, south = 0, west = 0;
+};
+
+TEST_F(TreeMapDrag, AMapUnitDroppedOnATreeNodeJoinsThatTerritory) {
+  const int c6 = Unit("C6");
+  ASSERT_LT(TreeToView(LabelCentre(north)).x, 0) << "the tree lies left of the map";
+  view->OnLButtonDown(MapPixel(5.5f, 0.5f), wxMOD_CONTROL);
+  ASSERT_EQ(view->DragItem, c6);
+  view->OnMouseMove(MapPixel(3.0f, 0.5f), wxMOD_CONTROL);
+  view->OnMouseMove(TreeToView(LabelCentre(north)), wxMOD_CONTROL);
+  view->OnLButtonUp(TreeToView(LabelCentre(north)), wxMOD_CONTROL);
+  EXPECT_EQ(doc->Units[c6].Item, north);
+  EXPECT_EQ(view->DragItem, 0);
+  EXPECT_FALSE(view->Flags & VF_BUTTON_DOWN);
+  EXPECT_EQ(page->CurItem, north);
+  view->OnEditUndo();
+  EXPECT_EQ(doc->Units[c6].Item, west);
+}
+
+TEST_F(TreeMapDrag, ReleasingOverNoNodeOrWithoutADraggedUnitChangesNothing) {
+  const int c6 = Unit("C6");
+  // Below the last node of the tree.
+  const wxPoint empty = TreeToView(wxPoint(20, page->Tree()->GetClientSize().y - 4));
+  view->OnLButtonDown(MapPixel(5.5f, 0.5f), wxMOD_CONTROL);
+  view->OnMouseMove(empty, wxMOD_CONTROL);
+  view->OnLButtonUp(empty, wxMOD_CONTROL);
+  EXPECT_EQ(doc->Units[c6].Item, west);
+  // A lasso that wanders over the tree is still a lasso of the map.
+  int dialogs = 0;
+  CDestinationDlg::Script = [&](CDestinationDlg&) { return ++dialogs, false; };
+  view->OnLButtonDown(MapPixel(5.5f, 0.5f), 0);
+  view->OnMouseMove(TreeToView(LabelCentre(north)), 0);
+  view->OnLButtonUp(TreeToView(LabelCentre(north)), 0);
+  CDestinationDlg::Script = nullptr;
+  EXPECT_EQ(doc->Units[c6].Item, west);
+  EXPECT_FALSE(view->Flags & VF_TRACKING_POLYLINE);
+}
+
+TEST_F(TreeMapDrag, TheTreeScrollsWhileAMapDragPassesNearItsEdgeAndStopsOnTheDrop) {
+  CDragTreeCtrl* tree = page->Tree();
+  const int bottom = tree->GetClientSize().y;
+  view->OnLButtonDown(MapPixel(5.5f, 0.5f), wxMOD_CONTROL);
+  view->OnMouseMove(TreeToView(wxPoint(30, bottom - 3)), wxMOD_CONTROL);
+  EXPECT_EQ(tree->ScrollTimerOn, 1);
+  EXPECT_EQ(tree->LastMovePoint, wxPoint(30, bottom - 3));
+  // Back over the map: the tree stops following.
+  view->OnMouseMove(MapPixel(3.0f, 0.5f), wxMOD_CONTROL);
+  EXPECT_EQ(tree->ScrollTimerOn, 0);
+  view->OnMouseMove(TreeToView(wxPoint(30, bottom - 3)), wxMOD_CONTROL);
+  view->OnLButtonUp(TreeToView(LabelCentre(north)), wxMOD_CONTROL);
+  EXPECT_EQ(tree->ScrollTimerOn, 0);
+}
+
+TEST_F(TreeMapDrag, ATerritoryDraggedFromTheTreeOntoTheMapJoinsTheDistrictUnderThePointer) {
+  view->CurrentLevel = LEVEL_DISTRICT;
+  view->RedrawImmediately(nullptr, true);
+  CDragTreeCtrl* tree = page->Tree();
+  bool skip = false;
+  tree->HandleLeftDown(LabelCentre(south), skip);
+  wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, tree, page->NodeOf(south));
+  tree->ProcessWindowEvent(begin);
+  EXPECT_EQ(view->DragItem, south);
+  EXPECT_EQ(view->DragState, kHierarchyTreeState);
+  EXPECT_TRUE(view->Flags & VF_BUTTON_DOWN);
+  tree->HandleMotion(LabelCentre(south) + wxPoint(0, 4), true);
+  const wxPoint overWest = ViewToTree(MapPixel(5.5f, 0.5f));
+  tree->HandleMotion(overWest, true);
+  // Without Ctrl the map drops nothing, as for a drag on the map.
+  tree->HandleLeftUp(overWest, 0);
+  EXPECT_EQ(doc->Items[south].Parent, coast);
+  EXPECT_FALSE(view->Flags & VF_BUTTON_DOWN);
+
+  tree->HandleLeftDown(LabelCentre(south), skip);
+  tree->ProcessWindowEvent(begin);
+  tree->HandleMotion(LabelCentre(south) + wxPoint(0, 4), true);
+  tree->HandleMotion(overWest, true);
+  tree->HandleLeftUp(overWest, wxMOD_CONTROL);
+  EXPECT_EQ(doc->Items[south].Parent, hills);
+  EXPECT_EQ(tree->GetItemParent(page->NodeOf(south)), page->NodeOf(hills));
+  EXPECT_EQ(view->DragItem, 0);
+  EXPECT_FALSE(view->Flags & VF_BUTTON_DOWN);
+  EXPECT_FALSE(tree->DragNode.IsOk());
+  view->OnEditUndo();
+  EXPECT_EQ(doc->Items[south].Parent, coast);
+}
+
+TEST_F(TreeMapDrag, AReleaseInsideTheTreeLeavesNoMapDragBehind) {
+  CDragTreeCtrl* tree = page->Tree();
+  bool skip = false;
+  tree->HandleLeftDown(LabelCentre(west), skip);
+  wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, tree, page->NodeOf(west));
+  tree->ProcessWindowEvent(begin);
+  tree->HandleMotion(LabelCentre(west) + wxPoint(0, 4), true);
+  tree->HandleMotion(LabelCentre(coast), true);
+  tree->HandleLeftUp(LabelCentre(coast), 0);
+  EXPECT_EQ(doc->Items[west].Parent, coast);
+  EXPECT_FALSE(view->Flags & VF_BUTTON_DOWN);
+  // A later plain move over the tree starts no scrolling.
+  tree->HandleMotion(wxPoint(30, tree->GetClientSize().y - 3), false);
+  EXPECT_EQ(tree->ScrollTimerOn, 0);
+}
+
+}  // namespace
