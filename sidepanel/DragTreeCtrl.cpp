@@ -228,10 +228,17 @@ void CDragTreeCtrl::HandleLeftUp(const wxPoint& point, int keys) {
   if (!g_pView) return;
   StopScrollTimer();
   const bool treeDrag = DragNode.IsOk();
+  const bool dragged = Dragging != 0;
   if (Dragging) {
     if (DropNode.IsOk()) SetItemDropHighlight(DropNode, false);
     // Released outside the tree: the window under the pointer takes the drop.
-    if (!GetClientRect().Contains(point)) DragBroker().DeliverDrop(this, ClientToScreen(point), keys);
+    // That drop moves the dragged node (its handle dies) and selects nodes,
+    // so this drag is over first: no stale node, no second drop here.
+    if (!GetClientRect().Contains(point)) {
+      DropNode = DragNode = CurrentNode = wxTreeItemId();
+      Dragging = 0;
+      DragBroker().DeliverDrop(this, ClientToScreen(point), keys);
+    }
     g_pView->DragItem = 0;
   }
   // The map's button was marked down when this drag began; the map never
@@ -240,7 +247,6 @@ void CDragTreeCtrl::HandleLeftUp(const wxPoint& point, int keys) {
   int flags = 0;
   const wxTreeItemId node = HitTest(point, flags);
   constexpr int kOnNode = wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON;
-  const bool dragged = Dragging != 0;
   if (node.IsOk() && (flags & kOnNode)) {
     CurrentNode = node;
     // The owner's selection handler processes the drop while Dragging is set.

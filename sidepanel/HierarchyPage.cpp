@@ -109,6 +109,9 @@ CHierarchyPage::CHierarchyPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
 
 CHierarchyPage::~CHierarchyPage() {
   if (g_hierarchyPage == this) g_hierarchyPage = nullptr;
+  // The nodes go while this page's node table is still there (their delete
+  // notifications update it); the tree itself goes later with the children.
+  tree_->DeleteAllItems();
   // The tree goes before the image lists it shows.
   tree_->SetImageList(nullptr);
   tree_->SetStateImageList(nullptr);

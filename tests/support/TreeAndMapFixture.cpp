@@ -1,0 +1,86 @@
+#include "tests/support/TreeAndMapFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/sizer.h>
+
+#include <cstring>
+
+#include "document/Globals.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+#include "sidepanel/HierarchyPage.h"
+
+namespace zw::test {
+
+void TreeAndMapTest::SetUp() {
+  JournalDocumentTest::SetUp();
+  ASSERT_TRUE(Load());
+  view->Flags |= VF_SHOW_UNASSIGNED;
+  view->AlignmentLayer = 1;
+  view->CurrentLevel = LEVEL_TERRITORY;
+  view->Zoom = 1.0f;
+  view->CenterX = 3.0f;
+  view->CenterY = 0.5f;
+  for (int L : {1, 2}) {
+    doc->Layers[L].Flags |= LAYER_DISPLAYED;
+    doc->DrawOrder[L - 1] = L;
+  }
+  const float extent[4] = {-0.5f, 6.5f, -1.0f, 2.0f};
+  std::memcpy(view->Extent, extent, sizeof extent);
+
+  frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxDefaultSize);
+  page = new CHierarchyPage(frame);
+  SetHierarchyPage(page);
+  ASSERT_TRUE(view->Create(frame));
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(page, 0, wxEXPAND);
+  row->Add(view.get(), 1, wxEXPAND);
+  page->SetMinSize(wxSize(240, 300));
+  frame->SetSizer(row);
+  frame->SetClientSize(840, 300);
+  frame->Show();
+  for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
+  view->MapReady = 1;
+  view->HierarchyTabActive = 1;
+  view->RedrawImmediately(nullptr, true);
+  view->SetTool(TOOL_ALIGNMENT);
+
+  east = AddItem(LEVEL_REGION, "East", 0);
+  coast = AddItem(LEVEL_DISTRICT, "Coast", east);
+  hills = AddItem(LEVEL_DISTRICT, "Hills", east);
+  north = AddItem(LEVEL_TERRITORY, "North", coast);
+  south = AddItem(LEVEL_TERRITORY, "South", coast);
+  west = AddItem(LEVEL_TERRITORY, "West", hills);
+  MoveUnit(Unit("C4"), north);
+  MoveUnit(Unit("C5"), south);
+  MoveUnit(Unit("C6"), west);
+  page->RebuildTree();
+  page->Tree()->ExpandAll();
+  for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+  view->RedrawImmediately(nullptr, true);
+}
+
+void TreeAndMapTest::TearDown() {
+  SetHierarchyPage(nullptr);
+  view.reset();
+  delete frame;
+  JournalDocumentTest::TearDown();
+}
+
+wxPoint TreeAndMapTest::MapPixel(float x, float y) {
+  view->PrepareMapDC(nullptr);
+  const PointL d = view->DcMap.ToDevice(view->MapToDevice(x, y));
+  return {d.x, d.y};
+}
+
+wxPoint TreeAndMapTest::LabelCentre(int item) {
+  wxRect r;
+  EXPECT_TRUE(page->Tree()->GetBoundingRect(page->NodeOf(item), r, true));
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+wxPoint TreeAndMapTest::TreeToView(wxPoint p) { return view->ScreenToClient(page->Tree()->ClientToScreen(p)); }
+wxPoint TreeAndMapTest::ViewToTree(wxPoint p) { return page->Tree()->ScreenToClient(view->ClientToScreen(p)); }
+
+}  // namespace zw::test
