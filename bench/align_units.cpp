@@ -7,6 +7,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -145,29 +147,35 @@ void BM_AssignUnitsInOneAction(benchmark::State& state) {
 }
 BENCHMARK(BM_AssignUnitsInOneAction)->Unit(benchmark::kMillisecond);
 
-// The Alignment tool's release of a lasso drawn round the whole map, with
-// Shift held (no Destination dialog): every county moves to the current
-// territory. Then Edit > Undo gives them back. Both are timed.
-void BM_LassoAllCountiesThenUndo(benchmark::State& state) {
-  LoadedMap map(WriteDefaultSizedMap);
-  if (!map.loaded || map.doc->UnitCount != 37000) {
-    state.SkipWithError("the synthetic map did not load");
-    return;
-  }
+// The Alignment tool's release of a lasso of 12 vertices drawn round the
+// whole map (round an ellipse beyond the corners of its units' box), with Shift
+// held (no Destination dialog): every unit of the alignment layer moves to
+// the current territory. Then Edit > Undo gives them back. Both are timed.
+void RunLassoThenUndo(benchmark::State& state, LoadedMap& map) {
   const int territory = map.AddTerritory();
   CZonewrightView& view = *map.view;
   view.CurrentLevel = LEVEL_TERRITORY;
   view.SetTool(TOOL_ALIGNMENT);
+  // Round every unit of the layer (the view's extent leaves Alaska and
+  // Hawaii out by default).
+  float box[4] = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
+  for (int u = 1; u <= map.doc->UnitCount; ++u) {
+    if (map.doc->Units[u].Layer != view.AlignmentLayer) continue;
+    const UnitGeometry& g = map.doc->Geometry[u];
+    box[0] = std::min(box[0], g.MinX), box[1] = std::max(box[1], g.MaxX);
+    box[2] = std::min(box[2], g.MinY), box[3] = std::max(box[3], g.MaxY);
+  }
+  const float cx = (box[0] + box[1]) / 2, cy = (box[2] + box[3]) / 2;
+  const float rx = (box[1] - box[0]) * 0.75f, ry = (box[3] - box[2]) * 0.75f;
   double lassoMs = 0, undoMs = 0;
   int moved = 0;
   for (auto _ : state) {
     state.PauseTiming();
     map.doc->CurrentItem[LEVEL_TERRITORY] = territory;
-    // A lasso of 12 vertices round the whole map, already drawn.
     view.LassoPoints.clear();
     for (int k = 0; k < 12; ++k) {
       const float t = static_cast<float>(k) / 12.0f * 6.2831853f;
-      view.LassoPoints.push_back({-97.0f + 60.0f * std::cos(t), 37.0f + 30.0f * std::sin(t)});
+      view.LassoPoints.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
     }
     view.LassoPoints.resize(kMaxPolylineVertices + 1);
     view.PolyCount = 12;
@@ -191,7 +199,49 @@ void BM_LassoAllCountiesThenUndo(benchmark::State& state) {
   state.counters["undo_ms"] = undoMs / n;
   state.counters["units_moved"] = moved;
 }
+
+void BM_LassoAllCountiesThenUndo(benchmark::State& state) {
+  LoadedMap map(WriteDefaultSizedMap);
+  if (!map.loaded || map.doc->UnitCount != 37000) {
+    state.SkipWithError("the synthetic map did not load");
+    return;
+  }
+  RunLassoThenUndo(state, map);
+}
 BENCHMARK(BM_LassoAllCountiesThenUndo)->Unit(benchmark::kMillisecond);
+
+// The default cartography of the build folder (States, Counties, ZIP Codes),
+// linked into the benchmark's program folder.
+std::string BuildFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().parent_path().string() + "/";
+}
+
+void LinkDefaultCartography(const std::string& dir) {
+  const std::string build = BuildFolder();
+  std::error_code ec;
+  std::filesystem::create_symlink(build + kCartographyTable, dir + kCartographyTable, ec);
+  for (const auto& layer : std::filesystem::directory_iterator(build + "Maps", ec))
+    std::filesystem::create_symlink(layer.path(), dir + "Maps/" + layer.path().filename().string(), ec);
+}
+
+void BM_LassoAllDefaultCountiesThenUndo(benchmark::State& state) {
+  if (!std::filesystem::exists(BuildFolder() + kCartographyTable)) {
+    state.SkipWithError("no default cartography: build the target 'cartography' first");
+    return;
+  }
+  LoadedMap map(LinkDefaultCartography);
+  if (!map.loaded || map.view->AlignmentLayer < 1) {
+    state.SkipWithError("the default map did not load");
+    return;
+  }
+  RunLassoThenUndo(state, map);
+  int counties = 0;
+  for (int u = 1; u <= map.doc->UnitCount; ++u) counties += map.doc->Units[u].Layer == map.view->AlignmentLayer;
+  state.counters["counties"] = counties;
+}
+BENCHMARK(BM_LassoAllDefaultCountiesThenUndo)->Unit(benchmark::kMillisecond);
 
 void BM_BuildContainmentTable(benchmark::State& state) {
   LoadedMap map(WriteDefaultSizedMap);
