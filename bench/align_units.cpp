@@ -212,14 +212,9 @@ BENCHMARK(BM_LassoAllCountiesThenUndo)->Unit(benchmark::kMillisecond);
 
 // The default cartography of the build folder (States, Counties, ZIP Codes),
 // linked into the benchmark's program folder.
-std::string BuildFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().parent_path().string() + "/";
-}
 
 void LinkDefaultCartography(const std::string& dir) {
-  const std::string build = BuildFolder();
+  const std::string build = zw::bench::BuildFolder();
   std::error_code ec;
   std::filesystem::create_symlink(build + kCartographyTable, dir + kCartographyTable, ec);
   for (const auto& layer : std::filesystem::directory_iterator(build + "Maps", ec))
@@ -227,7 +222,7 @@ void LinkDefaultCartography(const std::string& dir) {
 }
 
 void BM_LassoAllDefaultCountiesThenUndo(benchmark::State& state) {
-  if (!std::filesystem::exists(BuildFolder() + kCartographyTable)) {
+  if (!std::filesystem::exists(zw::bench::BuildFolder() + kCartographyTable)) {
     state.SkipWithError("no default cartography: build the target 'cartography' first");
     return;
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolders.h"
 #include "document/Cartography.h"
 #include "document/Globals.h"
 #include "document/LayerFileWriter.h"
@@ -29,11 +30,6 @@ namespace {
 
 zw::ScriptedUi g_ui;
 
-std::string BuildFolder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().parent_path().string() + "/";
-}
 
 // A loaded document with its view, over a program folder.
 struct LoadedMap {
@@ -96,7 +92,7 @@ void RunRenders(benchmark::State& state, LoadedMap& map) {
 }
 
 void BM_RenderDefaultCounties(benchmark::State& state) {
-  const std::string build = BuildFolder();
+  const std::string build = zw::bench::BuildFolder();
   if (build.empty() || !std::filesystem::exists(build + "mapcart.tbl")) {
     state.SkipWithError("no default cartography: build the target 'cartography' first");
     return;

@@ -12,6 +12,12 @@
 
 namespace zw::bench {
 
+std::string BuildFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().parent_path().string() + "/";
+}
+
 BenchFolders::BenchFolders() {
   char program[] = "/tmp/zwbench.XXXXXX";
   char user[] = "/tmp/zwbench-user.XXXXXX";

@@ -13,6 +13,10 @@
 
 namespace zw::bench {
 
+// The build folder (the parent of the benchmark's own folder), with "/";
+// the default cartography is built there.
+std::string BuildFolder();
+
 class BenchFolders {
  public:
   BenchFolders();
