@@ -9,6 +9,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ bool CDragTreeCtrl::HandleKeyDown(int key, bool ctrl) {
   if (ctrl && key >= 'A' && key <= 'Z') {
     for (const Shortcut& s : kShortcuts) {
       if (s.key != key) continue;
-      wxCommandEvent command(wxEVT_MENU, s.command);
+      wxCommandEvent command(wxEVT_MENU, zw::WxId(s.command));
       wxEvtHandler* target = nullptr;
       if (s.toView) target = g_pView;
       else if (wxTheApp && wxTheApp->GetTopWindow()) target = wxTheApp->GetTopWindow()->GetEventHandler();

@@ -223,6 +223,41 @@ TEST_F(AlignmentTool, CtrlDragDropsAUnitOntoAnother) {
   EXPECT_EQ(doc->Units[3].Item, 3);
 }
 
+TEST_F(AlignmentTool, CtrlHeldBeforeThePointerTravelsTurnsTheLassoIntoADrag) {
+  MoveUnit(5, alpha);
+  view->OnLButtonDown(Pixel(0.5f, 0.5f), 0);
+  ASSERT_TRUE(view->Flags & VF_TRACKING_POLYLINE);
+  view->Flags |= VF_BUTTON_DOWN;  // as the window's press handler leaves it
+  view->OnMouseMove(Pixel(0.6f, 0.5f), wxMOD_CONTROL);
+  EXPECT_FALSE(view->Flags & VF_TRACKING_POLYLINE);
+  EXPECT_EQ(view->PolyCount, 0);
+  EXPECT_EQ(view->DragItem, 1);
+  view->OnMouseMove(Pixel(3.0f, 0.5f), wxMOD_CONTROL);
+  view->OnLButtonUp(Pixel(4.5f, 0.5f), wxMOD_CONTROL);
+  EXPECT_EQ(doc->Units[1].Item, alpha);
+  EXPECT_EQ(dialogs, 0);
+  // Once the lasso has vertices, Ctrl no longer turns it into a drag.
+  view->OnLButtonDown(Pixel(0.5f, 0.5f), 0);
+  view->Flags |= VF_BUTTON_DOWN;
+  view->OnMouseMove(Pixel(2.5f, 0.5f), 0);
+  ASSERT_GT(view->PolyCount, 1);
+  view->OnMouseMove(Pixel(2.6f, 0.9f), wxMOD_CONTROL);
+  EXPECT_TRUE(view->Flags & VF_TRACKING_POLYLINE);
+  EXPECT_EQ(view->DragItem, 0);
+  view->CancelTracking();
+}
+
+TEST_F(AlignmentTool, ALassoSelectsNoUnitOfAHiddenTerritory) {
+  MoveUnit(2, alpha);
+  MoveUnit(3, alpha);
+  doc->Items[alpha].Flags &= ~ITEM_DISPLAYED;
+  typed = "Bravo";
+  Lasso({{1.2f, -0.4f}, {4.3f, -0.4f}, {4.3f, 1.4f}, {1.2f, 1.4f}});
+  const int bravo = doc->Units[4].Item;
+  EXPECT_STREQ(doc->Items[bravo].Name, "Bravo");
+  EXPECT_EQ(Items({2, 3}), (std::vector<int>{alpha, alpha}));
+}
+
 // The same gestures through the mouse events of the created view window.
 class AlignmentToolWindow : public AlignmentTool {
  protected:

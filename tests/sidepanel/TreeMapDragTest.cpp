@@ -115,4 +115,17 @@ TEST_F(TreeMapDrag, AReleaseInsideTheTreeLeavesNoMapDragBehind) {
   EXPECT_EQ(tree->ScrollTimerOn, 0);
 }
 
+// The tree forwards the program's Ctrl shortcuts: Ctrl+Z and Ctrl+A undo and
+// redo the map's last action.
+TEST_F(TreeMapDrag, CtrlZAndCtrlAInTheTreeUndoAndRedo) {
+  const int c6 = Unit("C6");
+  view->OnLButtonDown(MapPixel(5.5f, 0.5f), wxMOD_CONTROL);
+  view->OnLButtonUp(TreeToView(LabelCentre(north)), wxMOD_CONTROL);
+  ASSERT_EQ(doc->Units[c6].Item, north);
+  EXPECT_FALSE(page->Tree()->HandleKeyDown('Z', true)) << "the key is the shortcut's";
+  EXPECT_EQ(doc->Units[c6].Item, west);
+  page->Tree()->HandleKeyDown('A', true);
+  EXPECT_EQ(doc->Units[c6].Item, north);
+}
+
 }  // namespace
