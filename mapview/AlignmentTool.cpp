@@ -199,7 +199,8 @@ void CZonewrightView::ToolAlignment(wxDC* dc, int message) {
   }
 
   if (message == 512) {
-    if (DragItem != 0 && (Flags & VF_BUTTON_DOWN)) {
+    // A drag of the map's own (the tree's drags hold the pointer there).
+    if (DragItem != 0 && DragState == 0 && (Flags & VF_BUTTON_DOWN)) {
       FollowDragOutside();
       return;
     }
