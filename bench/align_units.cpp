@@ -3,7 +3,6 @@
 // 33,800 ZIP points) and its undo, and building that map's containment table.
 // Run under a display: xvfb-run -a ./bench/zw_bench_align_units
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -26,49 +25,12 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
-#include "platform/AppFolders.h"
-#include "platform/Settings.h"
-#include "platform/UiServices.h"
-#include "shell/ZonewrightApp.h"
 
 namespace {
 
-// A cartography in temporary folders, loaded into a document and its view.
-class LoadedMap {
- public:
-  using Writer = std::function<void(const std::string& programDir)>;
+using zw::bench::LoadedMap;
 
-  explicit LoadedMap(const Writer& write) : written_((write(folders_.Program()), true)) {}
-
-  // A new territory under the unassigned district.
-  int AddTerritory() {
-    const int n = doc->ItemCount + 1;
-    doc->GrowItemArrays(n);
-    doc->ItemCount = n;
-    HierarchyItem& item = doc->Items[n];
-    item = HierarchyItem{};
-    item.Level = LEVEL_TERRITORY;
-    item.Flags = ITEM_DISPLAYED;
-    const std::string code = "H" + std::to_string(10000 + n).substr(1);
-    const std::string name = "Bench " + std::to_string(n);
-    std::snprintf(item.Code, sizeof item.Code, "%s", code.c_str());
-    std::snprintf(item.Name, sizeof item.Name, "%s", name.c_str());
-    doc->CurrentItem[LEVEL_DISTRICT] = 2;
-    view->ReparentItem(n, false);
-    return n;
-  }
-
-  // The folders come first: the map is written, then loaded.
- private:
-  zw::bench::BenchFolders folders_;
-  bool written_;
-  zw::bench::BenchDocument document_;
-
- public:
-  std::unique_ptr<CZonewrightDoc>& doc = document_.doc;
-  std::unique_ptr<CZonewrightView>& view = document_.view;
-  const bool& loaded = document_.loaded;
-};
+int AddTerritory(LoadedMap& map) { return zw::bench::AddBenchTerritory(*map.doc, *map.view, false); }
 
 zw::cart::UnitSpec Square(int i, float x, float y, float size, int pointsPerSide) {
   zw::cart::UnitSpec unit;
@@ -132,7 +94,7 @@ void BM_AssignUnitsInOneAction(benchmark::State& state) {
     state.SkipWithError("the synthetic map did not load");
     return;
   }
-  const int territories[2] = {map.AddTerritory(), map.AddTerritory()};
+  const int territories[2] = {AddTerritory(map), AddTerritory(map)};
   map.view->CurrentLevel = LEVEL_TERRITORY;
   map.view->SetTool(TOOL_ALIGNMENT);
   int round = 0;
@@ -152,7 +114,7 @@ BENCHMARK(BM_AssignUnitsInOneAction)->Unit(benchmark::kMillisecond);
 // held (no Destination dialog): every unit of the alignment layer moves to
 // the current territory. Then Edit > Undo gives them back. Both are timed.
 void RunLassoThenUndo(benchmark::State& state, LoadedMap& map) {
-  const int territory = map.AddTerritory();
+  const int territory = AddTerritory(map);
   CZonewrightView& view = *map.view;
   view.CurrentLevel = LEVEL_TERRITORY;
   view.SetTool(TOOL_ALIGNMENT);
@@ -210,23 +172,12 @@ void BM_LassoAllCountiesThenUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_LassoAllCountiesThenUndo)->Unit(benchmark::kMillisecond);
 
-// The default cartography of the build folder (States, Counties, ZIP Codes),
-// linked into the benchmark's program folder.
-
-void LinkDefaultCartography(const std::string& dir) {
-  const std::string build = zw::bench::BuildFolder();
-  std::error_code ec;
-  std::filesystem::create_symlink(build + kCartographyTable, dir + kCartographyTable, ec);
-  for (const auto& layer : std::filesystem::directory_iterator(build + "Maps", ec))
-    std::filesystem::create_symlink(layer.path(), dir + "Maps/" + layer.path().filename().string(), ec);
-}
-
 void BM_LassoAllDefaultCountiesThenUndo(benchmark::State& state) {
   if (!std::filesystem::exists(zw::bench::BuildFolder() + kCartographyTable)) {
     state.SkipWithError("no default cartography: build the target 'cartography' first");
     return;
   }
-  LoadedMap map(LinkDefaultCartography);
+  LoadedMap map(zw::bench::LinkDefaultCartography);
   if (!map.loaded || map.view->AlignmentLayer < 1) {
     state.SkipWithError("the default map did not load");
     return;

@@ -77,22 +77,7 @@ bool WriteJournal(const std::string& docPath) {
   CZonewrightView& view = *open.view;
   view.NoTreeRefresh = 1;
   int territories[kTerritories];
-  for (int t = 0; t < kTerritories; ++t) {
-    const int n = doc.ItemCount + 1;
-    doc.GrowItemArrays(n);
-    doc.ItemCount = n;
-    HierarchyItem& item = doc.Items[n];
-    item = HierarchyItem{};
-    item.Level = LEVEL_TERRITORY;
-    item.Flags = ITEM_DISPLAYED;
-    const std::string code = std::to_string(n);
-    zw::CopyToField(item.Code, sizeof item.Code, "H" + std::string(code.size() < 4 ? 4 - code.size() : 0, '0') + code);
-    zw::CopyToField(item.Name, sizeof item.Name, "Bench " + code);
-    doc.AppendJournalRecord(-1, n, 1);
-    doc.CurrentItem[LEVEL_DISTRICT] = 2;
-    view.ReparentItem(n, false);
-    territories[t] = n;
-  }
+  for (int t = 0; t < kTerritories; ++t) territories[t] = zw::bench::AddBenchTerritory(doc, view, true);
   uint32_t step = 0;
   while (doc.JournalFile->Length() < sizeof(JournalHeader) + uint64_t{kRecords} * 52) {
     const int u = 1 + static_cast<int>(step % kUnits);

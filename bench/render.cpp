@@ -4,14 +4,11 @@
 // small squares.
 // Run under a display: xvfb-run -a ./bench/zw_bench_render
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,65 +18,27 @@
 #include "document/LayerFileWriter.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "platform/AppFolders.h"
-#include "platform/Settings.h"
-#include "platform/UiServices.h"
-#include "shell/ZonewrightApp.h"
 
 namespace {
 
-zw::ScriptedUi g_ui;
+using zw::bench::LoadedMap;
 
-
-// A loaded document with its view, over a program folder.
-struct LoadedMap {
-  std::unique_ptr<CZonewrightDoc> doc;
-  std::unique_ptr<CZonewrightView> view;
-  std::string userDir;
-  bool ok = false;
-
-  explicit LoadedMap(const std::string& programDir, bool onlyAlignmentLayer) {
-    char user[] = "/tmp/zwbench-render-user.XXXXXX";
-    userDir = std::string(::mkdtemp(user)) + "/";
-    zw::SetProgramFolder(programDir);
-    zw::SetUserFolder(userDir);
-    zw::UseSettingsFile(userDir + "settings.conf");
-    zw::SetUi(&g_ui);
-    theApp.InitFolders();
-    ResetMapUnitCount();
-    doc = std::make_unique<CZonewrightDoc>();
-    view = std::make_unique<CZonewrightView>();
-    view->SetDocument(doc.get());
-    g_pDoc = doc.get();
-    g_pView = view.get();
-    if (!view->InitMapDocument() || view->AlignmentLayer < 1) return;
-    int slot = 0;
-    doc->DrawOrder[slot++] = view->AlignmentLayer;
-    for (int l = 1; l <= doc->LayerCount; ++l) {
-      if (onlyAlignmentLayer && l != view->AlignmentLayer) {
-        doc->Layers[l].Flags &= ~LAYER_DISPLAYED;
-        continue;
-      }
-      doc->Layers[l].Flags |= LAYER_DISPLAYED;
-      if (l != view->AlignmentLayer) doc->DrawOrder[slot++] = l;
-    }
-    view->DetachedClientSize = wxSize(1600, 1000);
-    view->MapReady = 1;
-    ok = true;
-  }
-  ~LoadedMap() {
-    g_pView = nullptr;
-    g_pDoc = nullptr;
-    view.reset();
-    doc.reset();
-    ResetMapUnitCount();
-    std::error_code ec;
-    std::filesystem::remove_all(userDir, ec);
-  }
-};
+// Shows the alignment layer alone in a 1600 x 1000 view; false when the map
+// has no alignment layer.
+bool ShowForRendering(LoadedMap& map) {
+  if (!map.loaded || map.view->AlignmentLayer < 1) return false;
+  CZonewrightDoc& doc = *map.doc;
+  CZonewrightView& view = *map.view;
+  for (int l = 1; l <= doc.LayerCount; ++l) doc.Layers[l].Flags &= ~LAYER_DISPLAYED;
+  doc.Layers[view.AlignmentLayer].Flags |= LAYER_DISPLAYED;
+  doc.DrawOrder[0] = view.AlignmentLayer;
+  view.DetachedClientSize = wxSize(1600, 1000);
+  view.MapReady = 1;
+  return true;
+}
 
 void RunRenders(benchmark::State& state, LoadedMap& map) {
-  if (!map.ok) {
+  if (!ShowForRendering(map)) {
     state.SkipWithError("the map could not be loaded");
     return;
   }
@@ -93,24 +52,21 @@ void RunRenders(benchmark::State& state, LoadedMap& map) {
 
 void BM_RenderDefaultCounties(benchmark::State& state) {
   const std::string build = zw::bench::BuildFolder();
-  if (build.empty() || !std::filesystem::exists(build + "mapcart.tbl")) {
+  if (build.empty() || !std::filesystem::exists(build + kCartographyTable)) {
     state.SkipWithError("no default cartography: build the target 'cartography' first");
     return;
   }
-  LoadedMap map(build, true);
+  LoadedMap map(zw::bench::LinkDefaultCartography);
   RunRenders(state, map);
 }
 BENCHMARK(BM_RenderDefaultCounties)->Unit(benchmark::kMillisecond);
 
-// A program folder holding one synthetic polygon layer.
-class SyntheticMap {
- public:
-  SyntheticMap(int units, int vertices) {
-    char program[] = "/tmp/zwbench-render.XXXXXX";
-    dir_ = std::string(::mkdtemp(program)) + "/";
-    std::filesystem::create_directories(dir_ + "Maps");
+// A Writer of one synthetic polygon layer: units circles of so many vertices
+// on a square grid.
+LoadedMap::Writer SyntheticLayer(int units, int vertices) {
+  return [units, vertices](const std::string& dir) {
     zw::cart::LayerFileWriter writer;
-    writer.Open(dir_ + "Maps/Synthetic.zwc",
+    writer.Open(dir + "Maps/Synthetic.zwc",
                 zw::cart::MakeLayerHeader("Synthetic", "Synthetic", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE));
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(units))));
     const float cell = 50.0f / static_cast<float>(side);
@@ -131,21 +87,12 @@ class SyntheticMap {
       writer.AddUnit(unit);
     }
     writer.Close();
-    zw::cart::WriteCartographyTable(dir_ + kCartographyTable, {{1, "Synthetic"}});
-  }
-  ~SyntheticMap() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
+    zw::cart::WriteCartographyTable(dir + kCartographyTable, {{1, "Synthetic"}});
+  };
+}
 
 void BM_RenderSynthetic(benchmark::State& state) {
-  SyntheticMap synthetic(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  LoadedMap map(synthetic.Dir(), true);
+  LoadedMap map(SyntheticLayer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   RunRenders(state, map);
 }
 BENCHMARK(BM_RenderSynthetic)->Args({33000, 59})->Args({499999, 4})->Unit(benchmark::kMillisecond);

@@ -21,10 +21,6 @@ int g_mouseKeys = 0;
 
 namespace {
 
-int KeysOf(const wxMouseEvent& e) {
-  return (e.ControlDown() ? wxMOD_CONTROL : 0) | (e.ShiftDown() ? wxMOD_SHIFT : 0);
-}
-
 void SetPointer(CZonewrightView& view, wxPoint device) {
   g_ptDevice = {device.x, device.y};
   view.PrepareMapDC(nullptr);
@@ -32,6 +28,10 @@ void SetPointer(CZonewrightView& view, wxPoint device) {
 }
 
 }  // namespace
+
+int MouseKeysOf(const wxMouseEvent& e) {
+  return (e.ControlDown() ? wxMOD_CONTROL : 0) | (e.ShiftDown() ? wxMOD_SHIFT : 0);
+}
 
 void InvertLine(wxBitmap& bitmap, PointL a, PointL b) {
   if (!bitmap.IsOk()) return;
@@ -57,10 +57,10 @@ void InvertLine(wxBitmap& bitmap, PointL a, PointL b) {
 }
 
 void CZonewrightView::BindMouseEvents() {
-  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown(e.GetPosition(), KeysOf(e)); e.Skip(); });
-  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(e.GetPosition(), KeysOf(e)); e.Skip(); });
-  Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(e.GetPosition(), KeysOf(e)); e.Skip(); });
-  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnRButtonDown(e.GetPosition(), KeysOf(e)); e.Skip(); });
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown(e.GetPosition(), MouseKeysOf(e)); e.Skip(); });
+  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(e.GetPosition(), MouseKeysOf(e)); e.Skip(); });
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(e.GetPosition(), MouseKeysOf(e)); e.Skip(); });
+  Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnRButtonDown(e.GetPosition(), MouseKeysOf(e)); e.Skip(); });
   Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDblClk(e.GetPosition()); e.Skip(); });
 }
 

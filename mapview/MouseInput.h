@@ -13,6 +13,10 @@ extern PointL g_ptLastVertex;  // last polyline vertex, logical
 extern int g_mouseKeys;        // wxMOD_CONTROL | wxMOD_SHIFT of the message
 
 class wxBitmap;
+class wxMouseEvent;
+// The modifier keys of a mouse event as g_mouseKeys holds them.
+int MouseKeysOf(const wxMouseEvent& event);
+
 // Inverts the pixels of a line in the bitmap, the end pixel excluded as a
 // line drawn to a point leaves it; inverting twice restores the pixels.
 void InvertLine(wxBitmap& bitmap, PointL a, PointL b);

@@ -7,6 +7,7 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/MouseInput.h"
 #include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
 #include "resources/CommandIds.h"
@@ -376,8 +377,7 @@ void CDragTreeCtrl::OnMotion(wxMouseEvent& event) {
 
 void CDragTreeCtrl::OnLeftUp(wxMouseEvent& event) {
   const bool dragged = Dragging != 0;
-  HandleLeftUp(event.GetPosition(),
-               (event.ControlDown() ? wxMOD_CONTROL : 0) | (event.ShiftDown() ? wxMOD_SHIFT : 0));
+  HandleLeftUp(event.GetPosition(), MouseKeysOf(event));
   // After a drag the tree must not see a click (it would start editing).
   event.Skip(!dragged);
 }

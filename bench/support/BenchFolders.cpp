@@ -7,6 +7,7 @@
 #include "document/Cartography.h"
 #include "document/Globals.h"
 #include "platform/AppFolders.h"
+#include "platform/Text.h"
 #include "platform/Settings.h"
 #include "shell/ZonewrightApp.h"
 
@@ -16,6 +17,31 @@ std::string BuildFolder() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : exe.parent_path().parent_path().string() + "/";
+}
+
+void LinkDefaultCartography(const std::string& dir) {
+  const std::string build = BuildFolder();
+  std::error_code ec;
+  std::filesystem::create_symlink(build + kCartographyTable, dir + kCartographyTable, ec);
+  for (const auto& layer : std::filesystem::directory_iterator(build + "Maps", ec))
+    std::filesystem::create_symlink(layer.path(), dir + "Maps/" + layer.path().filename().string(), ec);
+}
+
+int AddBenchTerritory(CZonewrightDoc& doc, CZonewrightView& view, bool journal) {
+  const int n = doc.ItemCount + 1;
+  doc.GrowItemArrays(n);
+  doc.ItemCount = n;
+  HierarchyItem& item = doc.Items[n];
+  item = HierarchyItem{};
+  item.Level = LEVEL_TERRITORY;
+  item.Flags = ITEM_DISPLAYED;
+  const std::string number = std::to_string(n);
+  CopyToField(item.Code, sizeof item.Code, "H" + std::string(number.size() < 4 ? 4 - number.size() : 0, '0') + number);
+  CopyToField(item.Name, sizeof item.Name, "Bench " + number);
+  if (journal) doc.AppendJournalRecord(-1, n, 1);
+  doc.CurrentItem[LEVEL_DISTRICT] = 2;
+  view.ReparentItem(n, false);
+  return n;
 }
 
 BenchFolders::BenchFolders() {

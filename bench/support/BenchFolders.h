@@ -4,6 +4,7 @@
 // from that program folder.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,5 +44,32 @@ struct BenchDocument {
   std::unique_ptr<CZonewrightView> view;
   bool loaded = false;
 };
+
+// A cartography written into fresh benchmark folders, then loaded.
+class LoadedMap {
+ public:
+  using Writer = std::function<void(const std::string& programDir)>;
+  explicit LoadedMap(const Writer& write) : written_((write(folders_.Program()), true)) {}
+
+  // The folders come first: the map is written, then loaded.
+ private:
+  BenchFolders folders_;
+  bool written_;
+  BenchDocument document_;
+
+ public:
+  std::unique_ptr<CZonewrightDoc>& doc = document_.doc;
+  std::unique_ptr<CZonewrightView>& view = document_.view;
+  const bool& loaded = document_.loaded;
+};
+
+// A new territory "Bench <n>" under the unassigned district, with its
+// creation journaled when asked (before the move that places it, as the
+// hierarchy editing writes them). Returns its number.
+int AddBenchTerritory(CZonewrightDoc& doc, CZonewrightView& view, bool journal);
+
+// A Writer: links the default cartography of the build folder (States,
+// Counties, ZIP Codes) into a program folder.
+void LinkDefaultCartography(const std::string& programDir);
 
 }  // namespace zw::bench
