@@ -399,6 +399,8 @@ bool CZonewrightView::DropDraggedItem() {
       ReparentItem(DragItem, true);
       if (CHierarchyPage* page = HierarchyPage()) page->MoveTreeItem(DragItem);
     }
+    // The rectangles are in logical units; the redraw takes pixels.
+    ChangeRect = LogicalRectToDevice(ChangeRect);
     if (ChangeRect.left < ChangeRect.right) RequestRedraw(ChangeRect, true);
   }
   Flags &= ~VF_DROPPING;

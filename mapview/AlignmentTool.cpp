@@ -155,12 +155,7 @@ bool CZonewrightView::SelectUnitsInPolygon(wxDC*, float minX, float minY, float 
       }
     }
   }
-  if (any && ChangeRect.left < ChangeRect.right) {
-    PointL corners[2] = {{ChangeRect.left, ChangeRect.top}, {ChangeRect.right, ChangeRect.bottom}};
-    LogicalToDevice(corners);
-    ChangeRect = RectL{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-                       std::max(corners[0].x, corners[1].x) + 1, std::max(corners[0].y, corners[1].y) + 1};
-  }
+  if (any) ChangeRect = LogicalRectToDevice(ChangeRect);
   return any;
 }
 

@@ -12,7 +12,6 @@
 void CZonewrightView::DrawPushpin(wxDC*, int) {}
 void CZonewrightView::DrawTextObject(wxDC*, int) {}
 void CZonewrightView::DrawShape(wxDC*, int) {}
-void CZonewrightView::ComputeLabelAnchors() {}
 
 void CZonewrightView::DrawLabel(wxDC* dc, int32_t index, bool isItem) {
   if (isItem) return;

@@ -79,8 +79,7 @@ bool CDestinationDlg::Accept(CZonewrightView& view) {
     }
     if (!found && AddHierarchyItem(level, text) == AddItemResult::Refused) return false;
   }
-  if (CHierarchyPage* page = HierarchyPage())
-    if (auto* pane = dynamic_cast<CSidePane*>(page->GetParent())) pane->ShowHierarchyTab();
+  if (g_pSidePane) g_pSidePane->ShowHierarchyTab();
   if (view.CurrentTool == TOOL_ALIGNMENT) Mode = ChosenMode;
   return true;
 }

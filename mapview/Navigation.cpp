@@ -29,7 +29,6 @@ namespace vm = zw::viewmap;
 namespace {
 
 // Views built without a document work on the program's one document.
-constexpr int kCmdRestoreFullView = 32808;
 // The framework's page on the 10,000 scale: a tenth of it.
 constexpr int32_t kWheelLimit = vm::kScrollTotal - vm::kScrollTotal / 10;
 
@@ -508,7 +507,6 @@ void CZonewrightView::BindNavigationEvents() {
       delete h;
     });
   }
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { RestoreFullView(); }, zw::WxId(kCmdRestoreFullView));
   SetTimerHandler(IDT_WHEEL_END, [this] {
     OnVScroll(SB_ENDSCROLL, 0);
     WheelScrolling = 0;

@@ -91,7 +91,9 @@ void CZonewrightView::SetUpNewDocument() {
   if (progress) EndProgress();
 
   doc->Title = zw::LoadString(kUntitled);
-  doc->MarkModified();
+  // A hierarchy made from the counts is the user's work; an empty new
+  // document is not, and closing it asks nothing.
+  doc->SetModifiedFlag(step > 0);
   SetTool(kToolQuery);
   if (Flags & VF_EQUAL_AREA) ZoomToFullExtent(true);
   if (!theApp.WizardRunning) {

@@ -16,4 +16,3 @@ void CZonewrightView::ToolMoveResize(wxDC*, int) {}
 void CZonewrightView::FinishAutoAlignRegion(wxDC*, int) {}
 void CZonewrightView::BuildContextMenu() {}
 void CZonewrightView::HideMapTip() { MapTipShown = 0; }
-void CZonewrightView::UpdateViewExtentStatus() {}

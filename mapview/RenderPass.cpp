@@ -204,6 +204,7 @@ void CZonewrightView::DrawScreen() {
   const PointL lt = DcMap.ToLogical({client.left, client.top});
   const PointL rb = DcMap.ToLogical({client.right, client.bottom});
   TrackRect = RectL{lt.x, lt.y, rb.x, rb.y};
+  ShowViewExtentStatus();
 }
 
 void CZonewrightView::CreateMemoryDC() {

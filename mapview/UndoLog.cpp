@@ -380,12 +380,12 @@ void ReplayGroup(CZonewrightView& view, bool redo) {
   }
   if (progress) EndProgress();
 
-  if (replay.redraw && replay.region.left < replay.region.right) {
-    PointL corners[2] = {{replay.region.left, replay.region.top}, {replay.region.right, replay.region.bottom}};
-    view.LogicalToDevice(corners);
-    view.RequestRedraw(RectL{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-                             std::max(corners[0].x, corners[1].x) + 1, std::max(corners[0].y, corners[1].y) + 1},
-                       true);
+  if (replay.redraw) {
+    // Units that were not drawn last time have no rectangle: the change is
+    // somewhere on the map, so all of it is drawn again.
+    const RectL region = view.LogicalRectToDevice(replay.region);
+    if (region.left < region.right) view.RequestRedraw(region, true);
+    else view.RequestRedraw(static_cast<const RectL*>(nullptr), true);
   }
   view.SetTool(tool);
 }

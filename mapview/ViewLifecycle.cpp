@@ -61,6 +61,7 @@ bool CZonewrightView::Create(wxWindow* parent) {
   BindUndoEvents();
   BindMouseEvents();
   BindDragDropEvents();
+  BindCommandEvents();
   // --- concern bindings end ---
   return true;
 }
@@ -98,7 +99,8 @@ void CZonewrightView::OnInitialUpdate(const ViewOpenRequest& request) {
   g_pDoc = GetDocument();
   // The map sets its own scroll scale on its first drawing.
   if (GetHandle()) SetScrollbars(0, 0, 0, 0);
-  if (g_pMainFrame) g_pMainFrame->Update();
+  // The frame and the empty view are painted before anything loads.
+  if (g_pMainFrame) g_pMainFrame->PaintNow();
   // The empty document of the start-up never loads anything.
   if (!request.started) return;
   wizardOpening_ = request.wizardRunning;
@@ -121,6 +123,7 @@ void CZonewrightView::RunLoadSequence() {
     // Nothing of the file is kept: a later Save must not write over it.
     doc->Title = zw::LoadString(165);
     theApp.DocPath.clear();
+    SetStatusText(kIdleStatusText);
     if (g_pMainFrame) g_pMainFrame->SetFocus();
   };
   if (!InitMapDocument()) {

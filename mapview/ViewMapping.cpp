@@ -4,6 +4,7 @@
 #include <wx/dc.h>
 #include <wx/dcprint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -278,6 +279,15 @@ void CZonewrightView::LogicalToDevice(PointL points[2]) {
   PrepareMapDC(nullptr);
   points[0] = DcMap.ToDevice(points[0]);
   points[1] = DcMap.ToDevice(points[1]);
+}
+
+RectL CZonewrightView::LogicalRectToDevice(const RectL& logical) {
+  if (logical.left >= logical.right || logical.top >= logical.bottom) return RectL{};
+  PointL corners[2] = {{logical.left, logical.top}, {logical.right, logical.bottom}};
+  LogicalToDevice(corners);
+  // Logical y may run either way; the device rectangle takes both end pixels.
+  return RectL{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+               std::max(corners[0].x, corners[1].x) + 1, std::max(corners[0].y, corners[1].y) + 1};
 }
 
 void CZonewrightView::UpdateScrollBars() {

@@ -90,6 +90,9 @@ class CZonewrightView : public wxScrolledCanvas {
   double DeviceToMapY(int32_t y) const;
   // Two logical points (a rectangle) to device points, in the map mapping.
   void LogicalToDevice(PointL points[2]);
+  // A rectangle in logical units as device pixels, both end pixels included;
+  // empty stays empty.
+  RectL LogicalRectToDevice(const RectL& logical);
   RectL* GetClientRectInclusive(RectL* rect) const;
   void UpdateScrollBars();
   // The transform the last PrepareMapDC or PrepareDeviceDC left.
@@ -217,7 +220,13 @@ class CZonewrightView : public wxScrolledCanvas {
   // The map's context menu and the map tip, with their own features.
   void BuildContextMenu();
   void HideMapTip();
+  // The status text of the visible map's width and height (TrackRect holds
+  // the client rectangle in logical units), and the same for the window as
+  // it is now (ExtentStatus.cpp).
+  void ShowViewExtentStatus();
   void UpdateViewExtentStatus();
+  // Great-circle distance in miles between two points given in degrees.
+  static double GreatCircleMiles(float lat1, float lon1, float lat2, float lon2);
   std::unique_ptr<wxMenu> ContextMenu;  // while the map's popup menu is open
   std::shared_ptr<CDestinationDlg> DestinationDlg;
   std::shared_ptr<CSelectSourceDlg> SelectSourceDlg;
@@ -331,6 +340,10 @@ class CZonewrightView : public wxScrolledCanvas {
   void ScrollPanSnapshot(int dx, int dy);
   void ShiftSnapshots(int dx, int dy);
   void BindNavigationEvents();
+  // The toolbar and menu commands with their update rules (ViewCommands.cpp).
+  void BindCommandEvents();
+  // Shading at a level (3, 4 or 5): the map shows the items of that level.
+  void OnViewLevelShading(int level);
   // The copy of the window shown while a scroll lasts.
   wxBitmap PanSnapshot;
   struct HitGrid;

@@ -3,6 +3,7 @@
 // Windows-1252 bytes, as the string table holds them.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ class IUiServices {
   }
   virtual int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                          MsgIcon icon) = 0;
+  // The colour chooser, solid colours only, starting at `colour` (0x00BBGGRR);
+  // true with the chosen colour in `colour`, false when cancelled.
+  virtual bool ChooseColour(uint32_t& colour) {
+    (void)colour;
+    return false;
+  }
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
 };
@@ -67,6 +74,7 @@ class WxUiServices : public IUiServices {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   std::string ChooseSaveFile(const SaveFileRequest& request) override;
+  bool ChooseColour(uint32_t& colour) override;
 };
 
 // Tests: answers queued in advance, every box recorded. A box with no queued
@@ -103,9 +111,22 @@ class ScriptedUi : public IUiServices {
     saveFiles_.pop_front();
     return path;
   }
+  // Colour chooser: queued colours in order; none queued means Cancel. The
+  // colours it was started with are recorded.
+  void QueueColour(uint32_t colour) { colours_.push_back(colour); }
+  const std::vector<uint32_t>& ColourRequests() const { return colourRequests_; }
+  bool ChooseColour(uint32_t& colour) override {
+    colourRequests_.push_back(colour);
+    if (colours_.empty()) return false;
+    colour = colours_.front();
+    colours_.pop_front();
+    return true;
+  }
 
  private:
   std::deque<std::string> saveFiles_;
+  std::deque<uint32_t> colours_;
+  std::vector<uint32_t> colourRequests_;
   std::vector<SaveFileRequest> saveRequests_;
   std::deque<int> answers_;
   std::vector<Shown> shown_;

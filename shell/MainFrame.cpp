@@ -3,15 +3,19 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/stopwatch.h>
 #include <wx/settings.h>
 #include <wx/toolbar.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
@@ -41,6 +45,8 @@ constexpr int kToolBar[] = {57600, 57601, 57603, 0,     57643, 32799, 57607, 0, 
                             32798, 32771, 32772, 32774, 32773, 0,     32777, 32782, 32783,
                             32784, 0,     32788, 32787, 0,     32832, 32790, 32775, 32824,
                             32812, 32786};
+
+constexpr int kShadingFirst = 32782, kShadingLast = 32784;
 
 // Commands whose handler the frame itself provides or knows to be present:
 // their update rule leaves them enabled unless a rule says otherwise.
@@ -88,6 +94,11 @@ CMainFrame::CMainFrame()
   int sideWidth = ConvertDialogToPixels(wxSize(153, 270)).x;
   splitter_->SplitVertically(sidePane_, documentArea_, sideWidth);
 
+  // The first paint of the side pane tells that the frame reached the screen.
+  sidePane_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+    painted_ = true;
+    event.Skip();
+  });
   Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   // Switching to another program ends a polyline being drawn.
@@ -146,7 +157,10 @@ void CMainFrame::BuildToolBar() {
       bar->AddSeparator();
       continue;
     }
-    bar->AddTool(zw::WxId(id), PromptPart(id, true), ToolPicture(id), PromptPart(id, true));
+    // The shading buttons show which level the map shades.
+    const bool shading = id >= kShadingFirst && id <= kShadingLast;
+    bar->AddTool(zw::WxId(id), PromptPart(id, true), ToolPicture(id), PromptPart(id, true),
+                 shading ? wxITEM_CHECK : wxITEM_NORMAL);
     bar->SetToolLongHelp(zw::WxId(id), PromptPart(id, false));
   }
   bar->Realize();
@@ -218,6 +232,28 @@ void CMainFrame::DestroyView() {
   ReleaseView();
   if (g_pView == view) g_pView = nullptr;
   view->Destroy();
+}
+
+void CMainFrame::PaintNow() {
+  // GTK maps, sizes and paints windows only from its event loop, and at
+  // start-up none runs yet. Only paint and size events are handled here, so
+  // no input reaches the program before it is ready.
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  std::unique_ptr<wxGUIEventLoop> own;
+  std::unique_ptr<wxEventLoopActivator> activate;
+  if (!loop) {
+    own = std::make_unique<wxGUIEventLoop>();
+    activate = std::make_unique<wxEventLoopActivator>(own.get());
+    loop = own.get();
+  }
+  wxStopWatch watch;
+  while (IsShown() && !painted_ && watch.Time() < kFirstPaintWaitMs) {
+    loop->YieldFor(wxEVT_CATEGORY_UI);
+    if (!painted_) wxMilliSleep(2);
+  }
+  // What became visible with the first paint (a new view) paints too.
+  for (int i = 0; i < 3; ++i) loop->YieldFor(wxEVT_CATEGORY_UI);
+  Update();
 }
 
 void CMainFrame::RecalcSidePaneLayout() {
@@ -326,11 +362,17 @@ void CMainFrame::CreateProgressControl() {
                           wxGA_HORIZONTAL | wxGA_SMOOTH);
   progress_->SetValue(0);
   progress_->Update();
+  lastProgressPaint_ = wxGetLocalTimeMillis();
 }
 
 void CMainFrame::SetProgressPosition(int position) {
   if (!progress_) return;
   progress_->SetValue(std::clamp(position, 0, 1000));
+  // Painting at once keeps the bar moving while the operation holds the
+  // event loop; more often than the eye sees would only slow it down.
+  const wxLongLong now = wxGetLocalTimeMillis();
+  if (now - lastProgressPaint_ < kProgressPaintSpacingMs) return;
+  lastProgressPaint_ = now;
   progress_->Update();
   if (wxStatusBar* bar = GetStatusBar()) bar->Update();
 }

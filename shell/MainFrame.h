@@ -6,6 +6,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/longlong.h>
 
 #include "shell/StatusServices.h"
 
@@ -35,6 +36,13 @@ class CMainFrame : public wxFrame, public IStatusBarHost {
   void ReleaseView();
   void DestroyView();
   CZonewrightView* AttachedView() const { return view_; }
+
+  // Paints the shown frame before the caller goes on with something long:
+  // waits (at most a few seconds) for its first paint, then lets pending
+  // paints run. Input stays queued meanwhile.
+  void PaintNow();
+  // True once the frame has been painted on the screen.
+  bool Painted() const { return painted_; }
 
   // Places side pane, splitter and document area; repaints toolbar and panes.
   void RecalcSidePaneLayout();
@@ -90,6 +98,10 @@ class CMainFrame : public wxFrame, public IStatusBarHost {
   wxEvtHandler* appHandler_ = nullptr;
   bool started_ = false;
   bool routing_ = false;
+  static constexpr int kProgressPaintSpacingMs = 30;
+  static constexpr int kFirstPaintWaitMs = 3000;
+  bool painted_ = false;
+  wxLongLong lastProgressPaint_ = 0;  // when the bar was last painted
 };
 
 // The toolbar's and the frame's pictures, drawn by the program.

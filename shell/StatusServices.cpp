@@ -43,6 +43,8 @@ void StepProgress(int i) {
     if (p > 1000) p = 1000;
     position = static_cast<int>(p);
   }
+  // Loops step once per unit; the bar has only a thousand positions.
+  if (position == g_progress.position) return;
   g_progress.position = position;
   Host().SetProgressPosition(position);
 }

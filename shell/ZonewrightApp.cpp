@@ -278,7 +278,7 @@ bool CZonewrightApp::InitInstance(const std::vector<std::string>& args) {
   ProductWord = zw::LoadString(103);
 
   MainFrame->Show();
-  MainFrame->Update();
+  MainFrame->PaintNow();
 
   g_LevelNames.Reset();
 
@@ -318,6 +318,7 @@ int CZonewrightApp::ExitInstance() {
   delete g_help;
   g_help = nullptr;
   recentMenu_ = nullptr;
+  recentSeparator_ = nullptr;
   recentFiles_.reset();
   MainFrame = nullptr;
   return 0;
@@ -408,40 +409,52 @@ bool CZonewrightApp::PromptOpenPath() {
 
 void CZonewrightApp::ResizeRecentFiles(int size) {
   size = zw::ClampRecentFileCount(size);
-  if (recentFiles_ && recentMenu_) {
-    // Take the old entries off the menu before the list goes.
-    recentFiles_->RemoveMenu(recentMenu_);
-    for (int k = size; k < static_cast<int>(recentFiles_->GetMaxFiles()); ++k)
-      if (recentMenu_->FindItem(zw::WxId(appcmd::RecentFirst + k))) recentMenu_->Destroy(zw::WxId(appcmd::RecentFirst + k));
-    for (int k = 0; k < static_cast<int>(recentFiles_->GetCount()); ++k)
-      if (recentMenu_->FindItem(zw::WxId(appcmd::RecentFirst + k))) recentMenu_->Destroy(zw::WxId(appcmd::RecentFirst + k));
-  }
   recentFiles_.reset();
-  if (size == 0) return;
-  recentFiles_ = std::make_unique<wxFileHistory>(size, zw::WxId(appcmd::RecentFirst));
-  // Stored newest first as File1, File2, ...; AddFileToHistory puts each in front.
-  std::vector<wxString> paths;
-  wxConfigBase& config = zw::SettingsStore();
-  for (int k = 1; k <= size; ++k) {
-    wxString value;
-    if (!config.Read(wxString::Format("/%s/File%d", kRecentSection, k), &value) || value.empty())
-      break;
-    paths.push_back(value);
+  if (size > 0) {
+    recentFiles_ = std::make_unique<wxFileHistory>(size, zw::WxId(appcmd::RecentFirst));
+    // Stored newest first as File1, File2, ...; AddFileToHistory puts each in front.
+    std::vector<wxString> paths;
+    wxConfigBase& config = zw::SettingsStore();
+    for (int k = 1; k <= size; ++k) {
+      wxString value;
+      if (!config.Read(wxString::Format("/%s/File%d", kRecentSection, k), &value) || value.empty())
+        break;
+      paths.push_back(value);
+    }
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) recentFiles_->AddFileToHistory(*it);
   }
-  for (auto it = paths.rbegin(); it != paths.rend(); ++it) recentFiles_->AddFileToHistory(*it);
-  if (recentMenu_) {
-    recentFiles_->UseMenu(recentMenu_);
-    recentFiles_->AddFilesToMenu(recentMenu_);
-  }
+  RefreshRecentFileMenu();
 }
 
 void CZonewrightApp::AttachRecentFileMenu(wxMenu* menu) {
-  if (recentFiles_ && recentMenu_) recentFiles_->RemoveMenu(recentMenu_);
   recentMenu_ = menu;
-  if (recentFiles_ && menu) {
-    recentFiles_->UseMenu(menu);
-    recentFiles_->AddFilesToMenu(menu);
+  recentSeparator_ = nullptr;
+  RefreshRecentFileMenu();
+}
+
+void CZonewrightApp::RefreshRecentFileMenu() {
+  if (!recentMenu_) return;
+  for (int k = 0; k < kMaxRecentFiles; ++k)
+    if (recentMenu_->FindItem(zw::WxId(appcmd::RecentFirst + k))) recentMenu_->Destroy(zw::WxId(appcmd::RecentFirst + k));
+  if (recentSeparator_) recentMenu_->Destroy(recentSeparator_);
+  recentSeparator_ = nullptr;
+  if (!recentFiles_ || recentFiles_->GetCount() == 0) return;
+  // The entries stand between the separator above Exit and a separator of
+  // their own, Exit staying last.
+  size_t at = recentMenu_->GetMenuItemCount();
+  const wxMenuItemList& items = recentMenu_->GetMenuItems();
+  size_t index = 0;
+  for (auto node = items.GetFirst(); node; node = node->GetNext(), ++index) {
+    if (node->GetData()->GetId() == zw::WxId(appcmd::Exit)) {
+      at = index;
+      break;
+    }
   }
+  for (size_t k = 0; k < recentFiles_->GetCount(); ++k, ++at)
+    recentMenu_->Insert(at, zw::WxId(appcmd::RecentFirst + static_cast<int>(k)),
+                        wxString::Format("&%d %s", static_cast<int>(k + 1), recentFiles_->GetHistoryFile(k)),
+                        zw::FromCp1252(zw::LoadString(static_cast<unsigned>(appcmd::RecentFirst))));
+  if (at < recentMenu_->GetMenuItemCount()) recentSeparator_ = recentMenu_->InsertSeparator(at);
 }
 
 void CZonewrightApp::AddToRecentFiles(const std::string& path) {
@@ -453,6 +466,7 @@ void CZonewrightApp::AddToRecentFiles(const std::string& path) {
     config.Write(wxString::Format("/%s/File%d", kRecentSection, static_cast<int>(k + 1)),
                  recentFiles_->GetHistoryFile(k));
   config.Flush();
+  RefreshRecentFileMenu();
 }
 
 void CZonewrightApp::OnOpenRecentFile(int index) {

@@ -13,6 +13,7 @@
 class wxEvtHandler;
 class wxFileHistory;
 class wxMenu;
+class wxMenuItem;
 class wxUpdateUIEvent;
 class CMainFrame;
 class CSplashWnd;
@@ -107,6 +108,8 @@ class CZonewrightApp {
   // The recent-file list (null when MRUFiles is 0) and the menu it fills.
   wxFileHistory* RecentFiles() const { return recentFiles_.get(); }
   void AttachRecentFileMenu(wxMenu* menu);
+  // Puts the list's entries into the menu, above Exit.
+  void RefreshRecentFileMenu();
   // Recreates the list at `size` entries from the settings.
   void ResizeRecentFiles(int size);
 
@@ -150,6 +153,7 @@ class CZonewrightApp {
 
   std::unique_ptr<wxFileHistory> recentFiles_;
   wxMenu* recentMenu_ = nullptr;
+  wxMenuItem* recentSeparator_ = nullptr;  // below the entries, above Exit
   std::unique_ptr<wxEvtHandler> commands_;
   CZonewrightDoc* document_ = nullptr;  // the document CreateDocument made
 };

@@ -3,7 +3,6 @@
 // the drop of one tree item on another.
 #include "sidepanel/HierarchyEditing.h"
 
-#include <wx/colordlg.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
@@ -19,6 +18,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/HierarchyPage.h"
@@ -48,17 +48,7 @@ std::string Format2(unsigned id, const std::string& a, const std::string& b) {
 }
 
 void RedrawMap() {
-  if (HierarchyActions().redrawMap) HierarchyActions().redrawMap();
-  else if (g_pView) g_pView->RequestRedraw(RectL{}, true);
-}
-
-void ZoomToFullExtent() {
-  if (HierarchyActions().zoomToFullExtent) HierarchyActions().zoomToFullExtent();
-  else RedrawMap();
-}
-
-void RebuildLegend() {
-  if (HierarchyActions().rebuildLegend) HierarchyActions().rebuildLegend();
+  if (g_pView) g_pView->RequestRedraw(static_cast<const RectL*>(nullptr), true);
 }
 
 void AdvanceUndoGroup() {
@@ -84,11 +74,6 @@ class ReplayingScope {
 };
 
 }  // namespace
-
-HierarchyViewActions& HierarchyActions() {
-  static HierarchyViewActions actions;
-  return actions;
-}
 
 bool IsReservedItemName(const std::string& name) {
   std::string upper = name;
@@ -190,7 +175,6 @@ AddItemResult CHierarchyPage::AddHierarchyItem(int level, const std::string& nam
   SelectItem(n);
   AddingItem = 0;
   ToggleItemDisplay(n);
-  RebuildLegend();
   doc.MarkModified();
   return AddItemResult::Added;
 }
@@ -347,7 +331,6 @@ void CHierarchyPage::FinishLabelEdit(const wxString& text, bool cancelled) {
     tree_->CurrentNode = EditNode;
     tree_->SelectItem(EditNode);
   }
-  RebuildLegend();
   g_pDoc->MarkModified();
 }
 
@@ -372,21 +355,8 @@ bool CHierarchyPage::RenameItem(int item, const std::string& text) {
 void CHierarchyPage::OnChangeColor() {
   CloseContextMenu();
   if (!IsItem(CurItem) || CurItem == 0) return;
-  COLORREF colour = ItemAt(CurItem).Colour;
-  bool chosen = false;
-  if (HierarchyActions().chooseColour) {
-    chosen = HierarchyActions().chooseColour(colour);
-  } else {
-    wxColourData data;
-    data.SetColour(wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() == wxID_OK) {
-      const wxColour c = dialog.GetColourData().GetColour();
-      colour = static_cast<COLORREF>(c.Red() + 256 * c.Green() + 65536 * c.Blue());
-      chosen = true;
-    }
-  }
-  if (!chosen) return;
+  uint32_t colour = ItemAt(CurItem).Colour;
+  if (!zw::Ui().ChooseColour(colour)) return;
   ItemAt(CurItem).Colour = colour;
   g_pDoc->AppendJournalRecord(JOURNAL_ITEM_CHANGED, CurItem, JOURNAL_ITEM);
   g_pDoc->MarkModified();
@@ -430,7 +400,7 @@ void CHierarchyPage::OnDisplayOnlyThisItem() {
   for (int i = 0; i <= g_pDoc->ItemCount; ++i) ItemAt(i).Flags &= ~ITEM_DISPLAYED;
   g_pView->Flags &= ~VF_SHOW_UNASSIGNED;
   ToggleItemDisplay(CurItem);
-  ZoomToFullExtent();
+  g_pView->ZoomToFullExtent(true);
 }
 
 void CHierarchyPage::OnShowUnassigned() {
@@ -438,7 +408,7 @@ void CHierarchyPage::OnShowUnassigned() {
   if (!HasItems() || !g_pView) return;
   if (g_pView->HierarchySlot == 0) g_pView->Flags ^= VF_SHOW_UNASSIGNED;
   ToggleItemDisplay(6 - g_pView->CurrentLevel);
-  ZoomToFullExtent();
+  g_pView->ZoomToFullExtent(true);
 }
 
 void CHierarchyPage::OnAllOn() {
@@ -447,7 +417,7 @@ void CHierarchyPage::OnAllOn() {
     if (g_pDoc->CanUserAccessItem(i)) ItemAt(i).Flags |= ITEM_DISPLAYED;
   if (g_pView) g_pView->Flags |= VF_SHOW_UNASSIGNED;
   RefreshItems();
-  ZoomToFullExtent();
+  if (g_pView) g_pView->ZoomToFullExtent(true);
 }
 
 void CHierarchyPage::OnAllOff() {
@@ -455,7 +425,7 @@ void CHierarchyPage::OnAllOff() {
   for (int i = 0; i <= g_pDoc->ItemCount; ++i) ItemAt(i).Flags &= ~ITEM_DISPLAYED;
   if (g_pView) g_pView->Flags &= ~VF_SHOW_UNASSIGNED;
   RefreshItems();
-  ZoomToFullExtent();
+  if (g_pView) g_pView->ZoomToFullExtent(true);
 }
 
 void CHierarchyPage::OnAddFolderAbove() {
@@ -522,9 +492,10 @@ void CHierarchyPage::DropTreeItem() {
     const std::string text = Format2(251, NameOf(d), NameOf(t));
     if (zw::Ui().MessageBox(text, zw::LoadString(139), zw::MsgButtons::YesNo, zw::MsgIcon::Question) ==
         zw::ID_MSG_YES) {
-      const RectL rect = HierarchyActions().itemScreenRect ? HierarchyActions().itemScreenRect(d) : RectL{};
+      const RectL rect = g_pView->GetItemScreenRect(d);
       MergeItemInto(d, t);
-      if (rect.left < rect.right) g_pView->RequestRedraw(rect, true);
+      const RectL pixels = g_pView->LogicalRectToDevice(rect);
+      if (pixels.left < pixels.right) g_pView->RequestRedraw(pixels, true);
     }
   }
   UpdateItemIcon(oldParent);
@@ -540,7 +511,8 @@ wxMenu* CHierarchyPage::BuildContextMenu() {
   const int level = CurItem == 0 ? static_cast<int>(LEVEL_ROOT) : it.Level;
   const bool rootNode = NodeOf(CurItem) == NodeOf(0);
   Popup = std::make_unique<wxMenu>();
-  auto add = [this](int id, unsigned text) { Popup->Append(id, zw::FromCp1252(zw::LoadString(text))); };
+  // Ids of 32,768 and up reach wx through the program's id mapping.
+  auto add = [this](int id, unsigned text) { Popup->Append(zw::WxId(id), zw::FromCp1252(zw::LoadString(text))); };
   add(ID_DISPLAY_ONLY_ITEM, 277);
   if (level < LEVEL_ROOT) {
     add(ID_ITEM_PROPERTIES, 172);
@@ -556,15 +528,23 @@ wxMenu* CHierarchyPage::BuildContextMenu() {
     add(ID_RENAME_ITEM, 162);
   }
   if (rootNode) {
-    Popup->AppendCheckItem(ID_SHOW_UNASSIGNED, zw::FromCp1252(zw::LoadString(278)));
+    Popup->AppendCheckItem(zw::WxId(ID_SHOW_UNASSIGNED), zw::FromCp1252(zw::LoadString(278)));
     const int unassigned = g_pView ? 6 - g_pView->CurrentLevel : 3;
-    Popup->Check(ID_SHOW_UNASSIGNED, IsItem(unassigned) && (ItemAt(unassigned).Flags & ITEM_DISPLAYED) && g_pView &&
+    Popup->Check(zw::WxId(ID_SHOW_UNASSIGNED), IsItem(unassigned) && (ItemAt(unassigned).Flags & ITEM_DISPLAYED) && g_pView &&
                                          (g_pView->Flags & VF_SHOW_UNASSIGNED));
   }
   return Popup.get();
 }
 
-void CHierarchyPage::CloseContextMenu() { Popup.reset(); }
+void CHierarchyPage::CloseContextMenu() {
+  // A command chosen from the menu runs while the menu is still being shown;
+  // the menu then goes once the popup has returned.
+  if (popupShown_) {
+    closeAfterPopup_ = true;
+    return;
+  }
+  Popup.reset();
+}
 
 void CHierarchyPage::OnRightClick(wxTreeEvent& event) {
   tree_->CurrentNode = event.GetItem();
@@ -574,7 +554,11 @@ void CHierarchyPage::OnRightClick(wxTreeEvent& event) {
   wxPoint at = ScreenToClient(wxGetMousePosition());
   if (tree_->GetBoundingRect(event.GetItem(), label, true)) at = wxPoint(label.GetRight() + 10, label.y);
   // Commands come to the page; the menu object lives until the next command.
+  popupShown_ = true;
+  closeAfterPopup_ = false;
   PopupMenu(menu, tree_->GetPosition() + at);
+  popupShown_ = false;
+  if (closeAfterPopup_) Popup.reset();
 }
 
 void CHierarchyPage::OnTreeKeyDown(wxTreeEvent& event) {
@@ -587,8 +571,8 @@ void CHierarchyPage::OnTreeKeyDown(wxTreeEvent& event) {
 }
 
 void CHierarchyPage::OnPageCommand(wxCommandEvent& event) {
-  if (g_pView && HierarchyActions().cancelTracking) HierarchyActions().cancelTracking();
-  switch (event.GetId()) {
+  if (g_pView) g_pView->CancelTracking();
+  switch (zw::CommandFromWxId(event.GetId())) {
     case ID_DELETE_ITEM: OnDeleteItem(); break;
     case ID_RENAME_ITEM: OnRename(); break;
     case ID_ITEM_PROPERTIES: OnItemProperties(); break;

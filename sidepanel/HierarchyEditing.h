@@ -1,8 +1,6 @@
-// Editing the sales hierarchy from the Hierarchy tab: creating items and the
-// links to map-view operations the page needs but does not own.
+// Editing the sales hierarchy from the Hierarchy tab: creating items.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "document/Records.h"
@@ -24,19 +22,3 @@ COLORREF DefaultItemColor(int level);
 
 // Whether the name (any case) is "UNASSIGNED" or a bracketed state code.
 bool IsReservedItemName(const std::string& name);
-
-// Map-view actions the page asks for. Each does nothing until the view side
-// installs it; the redraw defaults to a whole-view redraw request.
-struct HierarchyViewActions {
-  std::function<void()> cancelTracking;
-  std::function<void(int item)> zoomToItem;
-  std::function<void()> zoomToFullExtent;  // recompute the full extent and redraw
-  std::function<void()> restoreFullView;
-  std::function<void()> redrawMap;
-  // Device rectangle of an item's units on the map (empty when unknown).
-  std::function<RectL(int item)> itemScreenRect;
-  std::function<void()> rebuildLegend;  // when the legend window is shown
-  // The colour chooser, solid colours only; false when cancelled.
-  std::function<bool(COLORREF& colour)> chooseColour;
-};
-HierarchyViewActions& HierarchyActions();

@@ -419,7 +419,7 @@ void CHierarchyPage::RestoreExpandState(int item) {
 
 void CHierarchyPage::OnSelChanged(wxTreeEvent& event) {
   if (tree_->GetCount() == 0 || !HasItems() || !g_pView || !event.GetItem().IsOk()) return;
-  if (!AddingItem && HierarchyActions().cancelTracking) HierarchyActions().cancelTracking();
+  if (!AddingItem) g_pView->CancelTracking();
   tree_->CurrentNode = event.GetItem();
   const int previous = CurItem;
   CurItem = std::max(0, ItemOfNode(event.GetItem()));
@@ -434,9 +434,9 @@ void CHierarchyPage::OnExpandedOrCollapsed(wxTreeEvent& event) {
   if (!IsItem(item)) return;
   // Every expand and collapse the user makes, mouse or keyboard, is kept.
   if (!quiet_ && item >= kFirstUserItem) {
+    // Browsing the tree is no change of the document: no save prompt for it.
     if (event.GetEventType() == wxEVT_TREE_ITEM_COLLAPSED) ItemAt(item).Flags |= ITEM_COLLAPSED;
     else ItemAt(item).Flags &= ~ITEM_COLLAPSED;
-    g_pDoc->MarkModified();
   }
   UpdateItemIcon(item);
 }
@@ -450,7 +450,7 @@ void CHierarchyPage::OnTreeClick(const wxPoint& point) {
   const int item = std::max(0, ItemOfNode(node));
   if (flags & wxTREE_HITTEST_ONITEMSTATEICON) {
     ToggleItemDisplay(item);
-    if (HierarchyActions().zoomToFullExtent) HierarchyActions().zoomToFullExtent();
+    if (g_pView) g_pView->ZoomToFullExtent(true);
     tree_->Refresh();
   } else if (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL)) {
     const int previous = CurItem;
@@ -466,12 +466,12 @@ void CHierarchyPage::OnTreeDoubleClick() {
   if (!node.IsOk() || node == NodeOf(0)) return;
   if (!(flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMSTATEICON))) return;
   CurItem = std::max(0, ItemOfNode(node));
-  if (ItemHasAlignmentMembers(CurItem, false) && HierarchyActions().zoomToItem) HierarchyActions().zoomToItem(CurItem);
+  if (ItemHasAlignmentMembers(CurItem, false) && g_pView) g_pView->ZoomToHierarchyItem(CurItem);
 }
 
 bool CHierarchyPage::OnTreeNodeDoubleClick(const wxTreeItemId&, bool firstNode) {
   if (firstNode) {
-    if (HierarchyActions().restoreFullView) HierarchyActions().restoreFullView();
+    if (g_pView) g_pView->RestoreFullView();
   } else {
     OnTreeDoubleClick();
   }
@@ -479,12 +479,11 @@ bool CHierarchyPage::OnTreeNodeDoubleClick(const wxTreeItemId&, bool firstNode) 
 }
 
 void CHierarchyPage::OnTreeEnter() {
-  if (CurItem >= 3 && ItemHasAlignmentMembers(CurItem, false) && HierarchyActions().zoomToItem)
-    HierarchyActions().zoomToItem(CurItem);
+  if (CurItem >= 3 && ItemHasAlignmentMembers(CurItem, false) && g_pView) g_pView->ZoomToHierarchyItem(CurItem);
 }
 
 void CHierarchyPage::OnZoomIn() {
-  if (HierarchyActions().zoomToItem) HierarchyActions().zoomToItem(CurItem);
+  if (g_pView) g_pView->ZoomToHierarchyItem(CurItem);
 }
 
 bool CHierarchyPage::IsValidDropTarget(const wxTreeItemId& dragNode, const wxTreeItemId& target) {

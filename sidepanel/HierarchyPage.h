@@ -133,6 +133,8 @@ class CHierarchyPage : public wxPanel, public IDragTreeOwner {
   std::unique_ptr<wxImageList> stateImages_;
   std::vector<wxTreeItemId> nodes_;  // by item number
   int quiet_ = 0;  // >0 while the page itself expands or collapses nodes
+  bool popupShown_ = false;       // the context menu is on the screen
+  bool closeAfterPopup_ = false;  // a command closed it meanwhile
 };
 
 // Whether an item has members on the alignment layer (only displayed ones

@@ -194,10 +194,9 @@ TEST_F(AlignmentTool, AtDistrictLevelALassoMovesWholeTerritories) {
   const int west = AddItem(LEVEL_TERRITORY, "West", 2);
   MoveUnit(1, west);
   MoveUnit(2, west);
-  // Label points of items come from the label pass; set the territory's here.
-  doc->Items[west].Geometry.LabelX = 1.0f;
-  doc->Items[west].Geometry.LabelY = 0.5f;
+  // The drawing at district shading places the territory's label point.
   view->CurrentLevel = LEVEL_DISTRICT;
+  view->RedrawImmediately(nullptr, true);
   typed = "D1";
   Lasso({{0.6f, -0.4f}, {1.4f, -0.4f}, {1.4f, 1.4f}, {0.6f, 1.4f}});
   EXPECT_EQ(doc->Items[west].Parent, d1);
@@ -221,6 +220,32 @@ TEST_F(AlignmentTool, CtrlDragDropsAUnitOntoAnother) {
   view->OnLButtonUp(Pixel(4.5f, 0.5f), 0);
   EXPECT_EQ(view->DragItem, 0);
   EXPECT_EQ(doc->Units[3].Item, 3);
+}
+
+// What the map shows at a map point after the last drawing.
+wxColour ShownAt(CZonewrightView& view, wxPoint p) {
+  const wxImage image = view.FrontBuffer.ConvertToImage();
+  return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+}
+
+TEST_F(AlignmentTool, ADroppedUnitAndAnUndoneAlignmentShowTheirNewColours) {
+  doc->Items[alpha].Colour = 0xFF0000;  // blue
+  MoveUnit(5, alpha);
+  view->RedrawImmediately(nullptr, true);
+  const wxColour blue(0, 0, 255);
+  ASSERT_EQ(ShownAt(*view, Pixel(4.5f, 0.5f)), blue);
+  ASSERT_NE(ShownAt(*view, Pixel(0.5f, 0.5f)), blue);
+  // C1 dragged onto C5 takes Alpha's colour on the map at once.
+  view->OnLButtonDown(Pixel(0.5f, 0.5f), wxMOD_CONTROL);
+  view->OnLButtonUp(Pixel(4.5f, 0.5f), wxMOD_CONTROL);
+  ASSERT_EQ(doc->Units[1].Item, alpha);
+  EXPECT_EQ(ShownAt(*view, Pixel(0.5f, 0.5f)), blue);
+  // Undone while C1 was off the map: the whole map is drawn again.
+  doc->Units[1].Flags &= ~UNIT_DRAWN;
+  view->UnitRects[1] = RectL{};
+  view->OnEditUndo();
+  EXPECT_EQ(doc->Units[1].Item, 3);
+  EXPECT_NE(ShownAt(*view, Pixel(0.5f, 0.5f)), blue);
 }
 
 TEST_F(AlignmentTool, CtrlHeldBeforeThePointerTravelsTurnsTheLassoIntoADrag) {

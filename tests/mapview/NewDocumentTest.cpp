@@ -144,7 +144,8 @@ TEST_P(NewDocumentPlans, CreatesWhatWasAskedFor) {
   view->SetUpNewDocument();
   EXPECT_EQ(Created(), c.expected) << c.what;
   EXPECT_EQ(doc->Title, "Untitled") << c.what;
-  EXPECT_TRUE(doc->IsModified()) << c.what;
+  // Only a document that got items asks to be saved.
+  EXPECT_EQ(doc->IsModified(), !c.expected.empty()) << c.what;
   // The bar's total is the clamped counts: it ends full.
   if (!c.expected.empty()) {
     ASSERT_FALSE(status.positions.empty());

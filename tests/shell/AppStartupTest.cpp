@@ -329,8 +329,21 @@ TEST_F(AppTest, RecentFilesAreStoredAtOnceAndFollowMRUFiles) {
   wxMenu* menu = theApp.MainFrame->FileMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_NE(menu->FindItem(zw::WxId(appcmd::RecentFirst + 3)), nullptr);
+  // The entries stand above Exit, between two separators; Exit stays last.
+  auto layout = [menu] {
+    std::string out;
+    for (wxMenuItem* item : menu->GetMenuItems())
+      out += item->IsSeparator() ? "-"
+             : item->GetId() == zw::WxId(appcmd::Exit) ? "X"
+             : item->GetId() >= zw::WxId(appcmd::RecentFirst) && item->GetId() <= zw::WxId(appcmd::RecentLast) ? "r"
+                                                                                                             : "c";
+    return out;
+  };
+  EXPECT_EQ(layout(), "ccccc-rrrr-X");
+  EXPECT_EQ(menu->GetLabelText(zw::WxId(appcmd::RecentFirst)), "1 /maps/p1.atr");
 
   theApp.AddToRecentFiles("/maps/new.atr");
+  EXPECT_EQ(menu->GetLabelText(zw::WxId(appcmd::RecentFirst)), "1 /maps/new.atr");
   EXPECT_EQ(zw::GetProfileString("Recent File List", "File1"), "/maps/new.atr");
   EXPECT_EQ(zw::GetProfileString("Recent File List", "File4"), "/maps/p3.atr");
   EXPECT_EQ(zw::GetProfileString("Recent File List", "File5", "none"), "none");
@@ -349,6 +362,7 @@ TEST_F(AppTest, RecentFilesAreStoredAtOnceAndFollowMRUFiles) {
   EXPECT_EQ(theApp.RecentFiles(), nullptr);
   EXPECT_FALSE(again.GetEnabled());
   EXPECT_EQ(menu->FindItem(zw::WxId(appcmd::RecentFirst)), nullptr);
+  EXPECT_EQ(layout(), "ccccc-X");
   theApp.AddToRecentFiles("/maps/ignored.atr");  // no list, nothing breaks
 }
 

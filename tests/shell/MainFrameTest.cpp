@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RoutingCase{"frame", {"view", "document", "frame"}}));
 
 TEST_F(MainFrameTest, CommandsWithoutHandlersStayDisabled) {
-  // No handler answers for the tools yet.
-  for (int id : {32771, 32777, 57603, 57604, 57602}) EXPECT_FALSE(UpdateEnables(id)) << id;
+  // Without a view no handler answers for the map's commands.
+  for (int id : {32771, 57603, 57604, 57602}) EXPECT_FALSE(UpdateEnables(id)) << id;
   EXPECT_TRUE(UpdateEnables(57665));
   // File New and Open wait for the end of start-up.
   EXPECT_FALSE(UpdateEnables(57601));

@@ -56,6 +56,15 @@ TEST_F(Progress, StepPositions) {
   }
 }
 
+TEST_F(Progress, OnlyAMoveOfTheBarReachesTheStatusBar) {
+  // A loop over half a million units steps once per unit.
+  ASSERT_TRUE(BeginProgress("x", 500000));
+  for (int i = 1; i <= 500000; ++i) StepProgress(i);
+  EXPECT_EQ(status.positions.size(), 1001u) << "the start and each of the thousand positions once";
+  EXPECT_EQ(status.positions.back(), 1000);
+  EndProgress();
+}
+
 TEST_F(Progress, StepAndEndWithoutABarDoNothing) {
   StepProgress(5);
   EndProgress();

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/app.h>
+#include <wx/menu.h>
 
 #include <cstring>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/File.h"
 #include "platform/Text.h"
+#include "resources/CommandIds.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/HierarchyPage.h"
 #include "tests/support/JournalFixture.h"
@@ -280,6 +282,59 @@ TEST_F(HierarchyTab, DisplayTogglesAndAllOffAllOn) {
   EXPECT_EQ(Check(hills), CHECK_OFF) << "no territories: never displayed";
 }
 
+TEST_F(HierarchyTab, WhatIsDisplayedDecidesTheFullExtent) {
+  BuildFixture();
+  view->AlignmentLayer = 1;
+  page->OnAllOff();
+  EXPECT_EQ(view->Extent[1], 0.0f) << "nothing displayed: an empty extent";
+  // A click on North's check box shows North alone: the extent of C1.
+  const wxPoint label = LabelCentre(north);
+  wxPoint box = label;
+  int flags = 0;
+  for (box.x = 0; box.x < label.x; ++box.x)
+    if (page->Tree()->HitTest(box, flags).IsOk() && (flags & wxTREE_HITTEST_ONITEMSTATEICON)) break;
+  ASSERT_LT(box.x, label.x) << "North's check box";
+  page->OnTreeClick(box);
+  ASSERT_TRUE(doc->Items[north].Flags & ITEM_DISPLAYED);
+  EXPECT_FLOAT_EQ(view->Extent[0], 0.0f);
+  EXPECT_FLOAT_EQ(view->Extent[1], 1.0f);
+  page->OnAllOn();
+  // Every county is in some displayed territory now (the unassigned ones in item 3).
+  EXPECT_FLOAT_EQ(view->Extent[0], 0.0f);
+  EXPECT_FLOAT_EQ(view->Extent[1], 6.0f);
+  // Display only North: its county C1 alone.
+  page->CurItem = north;
+  page->OnDisplayOnlyThisItem();
+  EXPECT_FLOAT_EQ(view->Extent[0], 0.0f);
+  EXPECT_FLOAT_EQ(view->Extent[1], 1.0f);
+}
+
+TEST_F(HierarchyTab, ContextMenuCommandsReachThePageThroughTheProgramsIds) {
+  BuildFixture();
+  page->SelectItem(north);
+  wxMenu* menu = page->BuildContextMenu();
+  ASSERT_NE(menu, nullptr);
+  std::vector<int> commands;
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    EXPECT_LT(item->GetId(), 32767) << "wx takes ids below 32767 only";
+    commands.push_back(zw::CommandFromWxId(item->GetId()));
+  }
+  EXPECT_EQ(commands, (std::vector<int>{ID_DISPLAY_ONLY_ITEM, ID_ITEM_PROPERTIES, ID_CHANGE_COLOR, ID_ZOOM_IN_ITEM,
+                                        ID_ADD_FOLDER_ABOVE, ID_DELETE_ITEM, ID_RENAME_ITEM}));
+  // Zoom In, chosen from the menu, zooms the map to North.
+  view->Zoom = 0.5f;
+  wxCommandEvent zoom(wxEVT_MENU, zw::WxId(ID_ZOOM_IN_ITEM));
+  page->ProcessWindowEvent(zoom);
+  EXPECT_NE(view->Zoom, 0.5f);
+  // Change Color asks the colour chooser, starting at the item's colour.
+  ui.QueueColour(0x0000FF);
+  const uint32_t before = doc->Items[north].Colour;
+  wxCommandEvent colour(wxEVT_MENU, zw::WxId(ID_CHANGE_COLOR));
+  page->ProcessWindowEvent(colour);
+  EXPECT_EQ(ui.ColourRequests(), std::vector<uint32_t>{before});
+  EXPECT_EQ(doc->Items[north].Colour, 0x0000FFu);
+}
+
 TEST_F(HierarchyTab, AddFolderBelowATerritoryMakesADistrictWithItsName) {
   BuildFixture();
   page->SelectItem(north);
@@ -378,8 +433,10 @@ TEST_F(HierarchyTab, AutoScrollPeriodShortensNearTheEdges) {
 
 TEST_F(HierarchyTab, CollapsingByKeyboardOrMouseIsKeptInTheItem) {
   BuildFixture();
+  doc->SetModifiedFlag(false);
   page->Tree()->Collapse(page->NodeOf(coast));  // as the tree's own key and button handling do
   EXPECT_TRUE(doc->Items[coast].Flags & ITEM_COLLAPSED);
+  EXPECT_FALSE(doc->IsModified()) << "browsing the tree asks for no save";
   page->RebuildTree();
   EXPECT_FALSE(page->Tree()->IsExpanded(page->NodeOf(coast)));
   page->Tree()->Expand(page->NodeOf(coast));
@@ -392,14 +449,18 @@ TEST_F(HierarchyTab, CollapsingByKeyboardOrMouseIsKeptInTheItem) {
 
 TEST_F(HierarchyTab, EnterZoomsOnlyToAnItemWithUnitsOnTheAlignmentLayer) {
   BuildFixture();
-  std::vector<int> zoomed;
-  HierarchyActions().zoomToItem = [&](int item) { zoomed.push_back(item); };
+  view->Zoom = 0.5f;
+  view->CenterX = view->CenterY = 100.0f;
   page->CurItem = hills;
   EXPECT_FALSE(page->Tree()->HandleKeyDown(WXK_RETURN, false));
+  EXPECT_EQ(view->Zoom, 0.5f) << "no zoom to an item without units";
   page->CurItem = north;
   EXPECT_FALSE(page->Tree()->HandleKeyDown(WXK_RETURN, false));
-  HierarchyActions().zoomToItem = nullptr;
-  EXPECT_EQ(zoomed, std::vector<int>{north});
+  // The map now shows North's unit C1 in the middle.
+  const UnitGeometry& c1 = doc->Geometry[Unit("C1")];
+  EXPECT_FLOAT_EQ(view->CenterX, (c1.MinX + c1.MaxX) / 2);
+  EXPECT_FLOAT_EQ(view->CenterY, (c1.MinY + c1.MaxY) / 2);
+  EXPECT_NE(view->Zoom, 0.5f);
 }
 
 TEST_F(HierarchyTab, WithoutThePageNewItemsStillJoinTheHierarchy) {

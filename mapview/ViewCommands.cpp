@@ -1,0 +1,80 @@
+// The view's commands from the toolbar and menus whose handlers exist: the
+// Alignment tool, Restore Full View and the three shading levels, each with
+// its update rule. A handler re-checks its own rule, since an accelerator
+// runs it without asking the rule first.
+#include <wx/event.h>
+
+#include <cstdio>
+
+#include "document/LevelNames.h"
+#include "mapview/ViewDocument.h"
+#include "mapview/ZonewrightView.h"
+#include "platform/Text.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include "sidepanel/HierarchyPage.h"
+
+namespace {
+
+constexpr int kCmdRestoreFullView = 32808;
+constexpr int kCmdLevel3Shading = 32782;
+constexpr unsigned kShadingText = 211;  // "%s Shading"
+
+bool HasUnits(const CZonewrightView& view) {
+  const CZonewrightDoc* doc = DocOf(view);
+  return doc && doc->UnitCount != 0;
+}
+
+// Whether the document holds an item of the level the user may see.
+bool LevelInUse(CZonewrightView& view, int level) {
+  CZonewrightDoc* doc = DocOf(view);
+  return doc && doc->GetHighestLevel() >= level;
+}
+
+std::string ShadingText(int level) {
+  char text[128];
+  std::snprintf(text, sizeof text, zw::LoadString(kShadingText).c_str(), g_LevelNames.Names[level].c_str());
+  return text;
+}
+
+}  // namespace
+
+void CZonewrightView::OnViewLevelShading(int level) {
+  CZonewrightDoc* doc = DocOf(*this);
+  if (!doc || !HasUnits(*this) || !LevelInUse(*this, level) || CurrentLevel == level) return;
+  CurrentLevel = level;
+  doc->MarkModified();
+  // Hidden unassigned units stay hidden at the new level too.
+  const int unassigned = 6 - level;
+  if (!(Flags & VF_SHOW_UNASSIGNED) && ValidItem(*doc, unassigned) &&
+      (doc->Items[unassigned].Flags & ITEM_DISPLAYED)) {
+    if (CHierarchyPage* page = HierarchyPage()) page->ToggleItemDisplay(unassigned);
+    else doc->Items[unassigned].Flags &= ~ITEM_DISPLAYED;
+  }
+  ZoomToFullExtent(true);
+}
+
+void CZonewrightView::BindCommandEvents() {
+  const auto mapLoaded = [this](wxUpdateUIEvent& e) { e.Enable(HasUnits(*this)); };
+
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    if (HasUnits(*this)) SetTool(TOOL_ALIGNMENT);
+  }, zw::WxId(TOOL_ALIGNMENT));
+  Bind(wxEVT_UPDATE_UI, mapLoaded, zw::WxId(TOOL_ALIGNMENT));
+
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    if (HasUnits(*this)) RestoreFullView();
+  }, zw::WxId(kCmdRestoreFullView));
+  Bind(wxEVT_UPDATE_UI, mapLoaded, zw::WxId(kCmdRestoreFullView));
+
+  for (int level = LEVEL_TERRITORY; level <= LEVEL_REGION; ++level) {
+    const int id = zw::WxId(kCmdLevel3Shading + level - LEVEL_TERRITORY);
+    Bind(wxEVT_MENU, [this, level](wxCommandEvent&) { OnViewLevelShading(level); }, id);
+    Bind(wxEVT_UPDATE_UI, [this, level](wxUpdateUIEvent& e) {
+      e.SetText(zw::FromCp1252(ShadingText(level)));
+      const bool inUse = LevelInUse(*this, level);
+      e.Check(inUse && CurrentLevel == level);
+      e.Enable(inUse && HasUnits(*this));
+    }, id);
+  }
+}
