@@ -96,6 +96,12 @@ CHierarchyPage::CHierarchyPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     event.Skip();
   });
   Bind(wxEVT_MENU, &CHierarchyPage::OnPageCommand, this);
+  // The context menu offers only what applies; the frame must not disable
+  // an entry whose command the toolbar also has (Zoom In).
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    if (Popup && Popup->FindItem(event.GetId())) event.Enable(true);
+    else event.Skip();
+  });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAllOn(); }, ID_ALL_ON);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAllOff(); }, ID_ALL_OFF);
   Bind(wxEVT_UPDATE_UI, &CHierarchyPage::OnUpdateButtons, this, ID_ALL_ON);

@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
   if (listing) return RUN_ALL_TESTS();
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) return 2;
+  // A failed toolkit assertion fails the test instead of waiting in a dialog.
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                        const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion " << cond.utf8_str() << " in " << func.utf8_str() << ": "
+                                          << msg.utf8_str();
+  });
   wxTheApp->CallOnInit();
   int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();

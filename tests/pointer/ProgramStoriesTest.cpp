@@ -1,0 +1,238 @@
+// What a user does with the program, done the way a user does it: the
+// program starts as it always starts, the pointer, wheel and keys go through
+// the display, the program's own dialogs open and are answered on the
+// screen, and what the screen shows is read back.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <cmath>
+#include <string>
+
+#include "document/Globals.h"
+#include "document/ZonewrightDoc.h"
+#include "mapview/ZonewrightView.h"
+#include "shell/ImageObject.h"
+#include "shell/MainFrame.h"
+#include "sidepanel/HierarchyPage.h"
+#include "tests/support/RunningProgram.h"
+
+namespace {
+
+using zw::test::WaitFor;
+
+constexpr int kToolAlignment = 32777, kDistrictShading = 32783;
+
+wxColour FromColorref(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+class ProgramStories : public zw::test::RunningProgramTest {
+ protected:
+  // Picks the Alignment tool from the toolbar.
+  void PickAlignmentTool() {
+    input.Click(ToolButton(kToolAlignment));
+    ASSERT_TRUE(WaitFor([this] { return View()->CurrentTool == kToolAlignment; }));
+  }
+  // Clicks a county with the Alignment tool and names the destination in
+  // the dialog that opens. Returns the county's territory.
+  int AlignCounty(int county, const std::string& destination) {
+    AnswerDestination(destination);
+    input.Click(UnitPoint(county));
+    EXPECT_TRUE(WaitFor([this, county] { return Doc()->Units[county].Item >= 4; })) << destination;
+    EXPECT_TRUE(input.Answered());
+    MapSettled();
+    return Doc()->Units[county].Item;
+  }
+  // A closed path around a screen point, drawn as a lasso: each leg is long
+  // enough to record a vertex, and there are enough legs that the toolkit
+  // may merge some moves and still leave a lasso, not a click.
+  void LassoAround(wxPoint centre, int radius) {
+    const int steps = 24;
+    input.MoveTo(centre + wxPoint(radius, 0));
+    input.Press(1);
+    for (int i = 1; i <= steps; ++i) {
+      const double a = 2 * M_PI * i / steps;
+      input.MoveTo(centre + wxPoint(static_cast<int>(radius * std::cos(a)), static_cast<int>(radius * std::sin(a))));
+    }
+    input.Release(1);
+  }
+  int ItemNamed(const std::string& name) const {
+    for (int i = 4; i <= Doc()->ItemCount; ++i)
+      if (Doc()->Items[i].Level > 0 && name == Doc()->Items[i].Name) return i;
+    return 0;
+  }
+  wxTreeItemId ParentNode(int item) const { return TreePage()->Tree()->GetItemParent(TreePage()->NodeOf(item)); }
+};
+
+// Large western counties: each label point lies well inside its county.
+constexpr const char* kNye = "32023";         // Nevada
+constexpr const char* kMohave = "04015";      // Arizona
+constexpr const char* kSweetwater = "56037";  // Wyoming
+constexpr const char* kPhillips = "30071";    // Montana
+constexpr const char* kHarney = "41025";      // Oregon
+
+TEST_F(ProgramStories, TheAlignmentToolAssignsAClickedCountyToTheTerritoryNamedInTheDestinationDialog) {
+  const int nye = County(kNye);
+  EXPECT_EQ(ShownAt(nye), FromColorref(Doc()->Items[3].Colour)) << "unassigned at first";
+  PickAlignmentTool();
+  const int territory = AlignCounty(nye, "North Team");
+  EXPECT_EQ(std::string(Doc()->Items[territory].Name), "North Team");
+  EXPECT_EQ(Doc()->Items[territory].Level, LEVEL_TERRITORY);
+  // The map shows the county in its territory's colour, the tree the new
+  // node on the Hierarchy tab.
+  EXPECT_EQ(ShownAt(nye), FromColorref(Doc()->Items[territory].Colour));
+  EXPECT_TRUE(TreePage()->NodeOf(territory).IsOk());
+  EXPECT_TRUE(TreePage()->IsShownOnScreen()) << "the Destination dialog brings the Hierarchy tab forward";
+  Screenshot("story-click-assign");
+}
+
+TEST_F(ProgramStories, ALassoAtDistrictShadingMovesTheTerritoryInsideItToTheChosenDistrict) {
+  PickAlignmentTool();
+  const int westOne = AlignCounty(County(kNye), "West One");
+  const int westTwo = AlignCounty(County(kMohave), "West Two");
+  // A district above West One, from the tree's menu; it is named in place.
+  RunTreeCommand(westOne, ID_ADD_FOLDER_ABOVE);
+  input.Type("Desert");
+  input.Key(WXK_RETURN);
+  const int desert = ItemNamed("Desert");
+  ASSERT_GT(desert, 0);
+  ASSERT_EQ(Doc()->Items[desert].Level, LEVEL_DISTRICT);
+  ASSERT_EQ(std::string(Doc()->Items[westOne].Name), "West One");
+  ASSERT_EQ(Doc()->Items[westOne].Parent, desert);
+  ASSERT_NE(Doc()->Items[westTwo].Parent, desert);
+
+  input.Click(ToolButton(kDistrictShading));
+  ASSERT_TRUE(WaitFor([this] { return View()->CurrentLevel == LEVEL_DISTRICT; }));
+  MapSettled();
+  // Around Mohave's middle, where West Two's label point lies.
+  AnswerDestination("Desert");
+  LassoAround(UnitPoint(County(kMohave)), 34);
+  EXPECT_EQ(View()->PolyCount, 0) << "the lasso ended";
+  ASSERT_TRUE(WaitFor([&] { return Doc()->Items[westTwo].Parent == desert; }));
+  EXPECT_TRUE(input.Answered());
+  EXPECT_EQ(Doc()->Items[westOne].Parent, desert);
+  EXPECT_EQ(ParentNode(westTwo), TreePage()->NodeOf(desert));
+  Screenshot("story-district-lasso");
+}
+
+TEST_F(ProgramStories, EveryCommandOfTheTreesContextMenuRuns) {
+  PickAlignmentTool();
+  const int nye = County(kNye), mohave = County(kMohave);
+  const int north = AlignCounty(nye, "North Team");
+  const int south = AlignCounty(mohave, "South Team");
+  const UnitGeometry& box = Doc()->Geometry[nye];
+
+  // Display only this item: the map shows North alone.
+  RunTreeCommand(north, ID_DISPLAY_ONLY_ITEM);
+  EXPECT_FALSE(Doc()->Items[south].Flags & ITEM_DISPLAYED);
+  EXPECT_FLOAT_EQ(View()->Extent[0], box.MinX);
+  EXPECT_FLOAT_EQ(View()->Extent[1], box.MaxX);
+  input.Click(wxWindow::FindWindowById(ID_ALL_ON, TreePage())->GetScreenRect().GetPosition() + wxPoint(10, 10));
+  ASSERT_TRUE(WaitFor([&] { return (Doc()->Items[south].Flags & ITEM_DISPLAYED) != 0; }));
+
+  // Zoom In: the map centres on North's county.
+  RunTreeCommand(north, ID_ZOOM_IN_ITEM);
+  EXPECT_FLOAT_EQ(View()->CenterX, (box.MinX + box.MaxX) / 2);
+  EXPECT_FLOAT_EQ(View()->CenterY, (box.MinY + box.MaxY) / 2);
+
+  // Properties opens nothing yet; Change Color shows the colour chooser.
+  RunTreeCommand(north, ID_ITEM_PROPERTIES);
+  const COLORREF colour = Doc()->Items[north].Colour;
+  RunTreeCommand(north, ID_CHANGE_COLOR, [this] { input.WhenWindowOpens([this](const wxRect&) { input.Key(WXK_ESCAPE); }); });
+  EXPECT_TRUE(input.Answered()) << "the colour chooser opened";
+  EXPECT_EQ(Doc()->Items[north].Colour, colour) << "cancelled: no change";
+
+  // Rename in place.
+  RunTreeCommand(south, ID_RENAME_ITEM);
+  input.Type("Southwest");
+  input.Key(WXK_RETURN);
+  EXPECT_EQ(std::string(Doc()->Items[south].Name), "Southwest");
+
+  // Add Folder Below on the root: a new territory, named in place.
+  RunTreeCommand(0, ID_ADD_FOLDER_BELOW);
+  input.Key(WXK_RETURN);
+  const int fresh = ItemNamed("New Item");
+  ASSERT_GT(fresh, 0);
+  EXPECT_EQ(Doc()->Items[fresh].Level, LEVEL_TERRITORY);
+  // Add Folder Above North: a district over it.
+  RunTreeCommand(north, ID_ADD_FOLDER_ABOVE);
+  input.Type("Basin");
+  input.Key(WXK_RETURN);
+  const int basin = ItemNamed("Basin");
+  ASSERT_GT(basin, 0);
+  EXPECT_EQ(Doc()->Items[north].Parent, basin);
+  EXPECT_EQ(ParentNode(north), TreePage()->NodeOf(basin));
+
+  // Delete: an empty territory goes at once; one with a county asks first.
+  RunTreeCommand(fresh, ID_DELETE_ITEM);
+  EXPECT_LT(Doc()->Items[fresh].Level, 0);
+  EXPECT_FALSE(TreePage()->NodeOf(fresh).IsOk());
+  RunTreeCommand(south, ID_DELETE_ITEM, [this] { input.WhenWindowOpens([this](const wxRect&) { input.Key(WXK_RETURN); }); });
+  EXPECT_TRUE(input.Answered()) << "the question was asked";
+  EXPECT_LT(Doc()->Items[south].Level, 0);
+  EXPECT_EQ(Doc()->Units[mohave].Item, 3) << "its county is unassigned again";
+
+  // Show unassigned units, on the root.
+  const bool shown = (View()->Flags & VF_SHOW_UNASSIGNED) != 0;
+  RunTreeCommand(0, ID_SHOW_UNASSIGNED);
+  EXPECT_NE((View()->Flags & VF_SHOW_UNASSIGNED) != 0, shown);
+  Screenshot("story-tree-commands");
+}
+
+TEST_F(ProgramStories, ACountyDraggedWithCtrlOntoATreeNodeJoinsThatTerritory) {
+  PickAlignmentTool();
+  const int team = AlignCounty(County(kNye), "North Team");
+  const int sweetwater = County(kSweetwater);
+  input.KeyDown(WXK_CONTROL);
+  input.Drag(UnitPoint(sweetwater), TreeLabel(team), 20);
+  input.KeyUp(WXK_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return Doc()->Units[sweetwater].Item == team; }));
+  EXPECT_EQ(ShownAt(sweetwater), FromColorref(Doc()->Items[team].Colour));
+  Screenshot("story-drag-to-tree");
+}
+
+TEST_F(ProgramStories, CtrlZThreeTimesUndoesTheLastThreeActionsOneByOne) {
+  PickAlignmentTool();
+  const int team = AlignCounty(County(kNye), "North Team");
+  // With Shift held the counties go to the current territory without a dialog.
+  const int counties[3] = {County(kSweetwater), County(kPhillips), County(kHarney)};
+  for (int county : counties) {
+    input.KeyDown(WXK_SHIFT);
+    input.Click(UnitPoint(county));
+    input.KeyUp(WXK_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return Doc()->Units[county].Item == team; }));
+    MapSettled();
+  }
+  input.MoveTo(ViewOnScreen().GetPosition() + wxPoint(20, 20));
+  for (int k = 2; k >= 0; --k) {
+    input.Key('z', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return Doc()->Units[counties[k]].Item == 3; })) << "undo " << 3 - k;
+    MapSettled();
+    for (int before = 0; before < k; ++before) EXPECT_EQ(Doc()->Units[counties[before]].Item, team);
+    EXPECT_EQ(ShownAt(counties[k]), FromColorref(Doc()->Items[3].Colour));
+  }
+  EXPECT_EQ(Doc()->Units[County(kNye)].Item, team) << "the first action stays";
+}
+
+TEST_F(ProgramStories, ThreeWheelNotchesLeaveTheMapAsAFullDrawingShowsIt) {
+  const wxRect map = ViewOnScreen();
+  input.MoveTo(map.GetPosition() + map.GetSize() / 2);
+  input.Wheel(-3);
+  ASSERT_TRUE(MapSettled());
+  const wxImage scrolled = input.Capture(map);
+  View()->RedrawImmediately(nullptr, true);
+  ASSERT_TRUE(MapSettled());
+  const wxImage full = input.Capture(map);
+  int differing = 0;
+  for (int y = 0; y < map.height; ++y)
+    for (int x = 0; x < map.width; ++x)
+      if (scrolled.GetRed(x, y) != full.GetRed(x, y) || scrolled.GetGreen(x, y) != full.GetGreen(x, y) ||
+          scrolled.GetBlue(x, y) != full.GetBlue(x, y))
+        ++differing;
+  if (differing) {
+    zw::EnsureImageHandlers();
+    scrolled.SaveFile(zw::test::ArtifactFolder() + "story-wheel-scrolled.png", wxBITMAP_TYPE_PNG);
+    full.SaveFile(zw::test::ArtifactFolder() + "story-wheel-full.png", wxBITMAP_TYPE_PNG);
+  }
+  EXPECT_EQ(differing, 0) << "pixels the scroll left different from a full drawing";
+}
+
+}  // namespace
