@@ -49,9 +49,13 @@ class BTCImageData {
 
 class BTCImageObject {
  public:
-  // Decodes a BMP or GIF file (the type is found from its contents).
+  // Decodes a picture file as LoadFromMemory does (the type is found from
+  // its contents).
   bool Load(const std::string& path);
-  // Decodes a picture held in memory; no file is touched.
+  // Decodes a BMP, PCX, JPEG, TIFF or GIF picture held in memory; no
+  // file is touched. A picture whose header declares more than
+  // zw::kMaxPicturePixels is refused before it is decoded. False, with the
+  // earlier picture kept, for anything that does not decode.
   bool LoadFromMemory(const void* data, size_t size);
   // The picture last loaded or attached; valid until the next load or attach.
   BTCImageData* GetObjectDataPtr() { return &data_; }

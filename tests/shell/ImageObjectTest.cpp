@@ -1,15 +1,22 @@
 // The imaging interface over wxImage: every output format round-trips,
 // transparent drawing leaves the key colour out, a refused save is a failure
-// the user is told of and leaves the old file alone.
+// the user is told of and leaves the old file alone; pictures declaring
+// huge sizes or with headers that cannot be read are refused without taking
+// memory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/File.h"
 #include "shell/ImageObject.h"
+#include "shell/PictureHeader.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -174,6 +181,249 @@ TEST_F(ImageObjectTest, FromDCCapturesTheAreaForSaving) {
   BTCImageObject back;
   ASSERT_TRUE(back.Load(WorkDir() + "map.gif"));
   EXPECT_EQ(Pixel(back.GetObjectDataPtr()->Image(), 12, 7), wxColour(200, 0, 0));
+}
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, uint32_t v, bool big = false) {
+  if (big) b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+  else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+}
+
+void Put32(Bytes& b, uint32_t v, bool big = false) {
+  if (big) b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+  else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+}
+
+void Set16(Bytes& b, size_t at, uint32_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+
+Bytes Encoded(const wxImage& image, wxBitmapType type) {
+  std::string bytes;
+  EXPECT_TRUE(zw::EncodeImage(image, type, &bytes));
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+// A 24-bit BMP header declaring width x height; pixels follow.
+Bytes BmpHeader(int32_t width, int32_t height, uint32_t infoSize = 40) {
+  Bytes b = {'B', 'M'};
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, 14 + infoSize);
+  Put32(b, infoSize);
+  if (infoSize == 12) {
+    Put16(b, uint32_t(width));
+    Put16(b, uint32_t(height));
+  } else {
+    Put32(b, uint32_t(width));
+    Put32(b, uint32_t(height));
+  }
+  Put16(b, 1);
+  Put16(b, 24);
+  b.resize(14 + infoSize, 0);
+  return b;
+}
+
+// A PCX header of 8 bits per plane for the window (0, 0)-(xMax, yMax).
+Bytes PcxHeader(uint32_t xMax, uint32_t yMax, uint32_t bytesPerLine, uint8_t planes = 3) {
+  Bytes b(128, 0);
+  b[0] = 10;
+  b[1] = 5;
+  b[2] = 1;
+  b[3] = 8;
+  Set16(b, 8, xMax);
+  Set16(b, 10, yMax);
+  b[65] = planes;
+  Set16(b, 66, bytesPerLine);
+  return b;
+}
+
+// SOI and a baseline frame header of three components.
+Bytes JpegFrameHeader(uint32_t width, uint32_t height) {
+  Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08};
+  Put16(b, height, true);
+  Put16(b, width, true);
+  b.insert(b.end(), {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
+  return b;
+}
+
+// An uncompressed 8-bit grey TIFF with its sizes as SHORT (3) or LONG (4).
+Bytes GreyTiff(bool big, uint16_t sizeType, uint32_t width, uint32_t height, const Bytes& pixels,
+               bool withLength = true) {
+  Bytes b;
+  if (big) b = {'M', 'M', 0, 42};
+  else b = {'I', 'I', 42, 0};
+  Put32(b, 8, big);
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t value;
+  };
+  std::vector<Entry> entries = {{256, sizeType, width}};
+  if (withLength) entries.push_back({257, sizeType, height});
+  entries.insert(entries.end(), {{258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 0}, {277, 3, 1},
+                                 {278, 4, height}, {279, 4, uint32_t(pixels.size())}});
+  const uint32_t dataAt = 8 + 2 + 12 * uint32_t(entries.size()) + 4;  // after the directory
+  Put16(b, uint32_t(entries.size()), big);
+  for (const Entry& e : entries) {
+    Put16(b, e.tag, big);
+    Put16(b, e.type, big);
+    Put32(b, 1, big);
+    uint32_t value = e.tag == 273 ? dataAt : e.value;
+    if (e.type == 3) {
+      Put16(b, value, big);
+      Put16(b, 0, big);
+    } else {
+      Put32(b, value, big);
+    }
+  }
+  Put32(b, 0, big);
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  return b;
+}
+
+// A GIF89a of a width x height frame over a global table of two colours
+// (black, white) whose LZW data (minimum code size 2) is `data`.
+Bytes Gif(uint32_t width, uint32_t height, const Bytes& data, bool colourTable = true) {
+  Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, uint8_t(colourTable ? 0x80 : 0), 0, 0};
+  if (colourTable) b.insert(b.end(), {0, 0, 0, 255, 255, 255});
+  b.insert(b.end(), {0x2C, 0, 0, 0, 0});
+  Put16(b, width);
+  Put16(b, height);
+  b.push_back(0);
+  b.push_back(2);  // LZW minimum code size
+  b.push_back(uint8_t(data.size()));
+  b.insert(b.end(), data.begin(), data.end());
+  b.insert(b.end(), {0, 0x3B});
+  return b;
+}
+
+// 3-bit codes, first bits first: clear (4), `pixel`, end (5).
+Bytes OneCode(uint8_t pixel) { return {uint8_t(4 | pixel << 3 | (5 & 3) << 6), 5 >> 2}; }
+
+long PeakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+struct HostilePicture {
+  const char* what;
+  Bytes bytes;
+};
+
+// Each refused, the earlier picture kept, and nothing decoded on the way.
+void ExpectAllRefused(const std::vector<HostilePicture>& pictures) {
+  long before = PeakMemoryKb();
+  auto start = std::chrono::steady_clock::now();
+  BTCImageObject object;
+  object.Attach(BTCImageData(Quarters()));
+  for (const HostilePicture& p : pictures) {
+    EXPECT_FALSE(object.LoadFromMemory(p.bytes.data(), p.bytes.size())) << p.what;
+    EXPECT_EQ(object.GetObjectDataPtr()->GetWidth(), 24) << p.what;
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 2.0);
+  EXPECT_LT(PeakMemoryKb() - before, 64 * 1024) << "kilobytes taken on the way";
+}
+
+TEST_F(ImageObjectTest, PicturesDeclaringHugeSizesAreRefusedBeforeDecoding) {
+  ExpectAllRefused({
+      {"GIF frame 12360 x 16768", Gif(12360, 16768, OneCode(1))},
+      {"BMP 9000 x 9000", BmpHeader(9000, 9000)},
+      {"BMP 9000 x 9000 top down", BmpHeader(9000, -9000)},
+      {"BMP of the old header 9000 x 9000", BmpHeader(9000, 9000, 12)},
+      {"PCX 9000 x 9000", PcxHeader(8999, 8999, 9000)},
+      {"JPEG 9000 x 9000", JpegFrameHeader(9000, 9000)},
+      {"TIFF 9000 x 9000", GreyTiff(false, 4, 9000, 9000, Bytes(16))},
+      {"TIFF big-endian 9000 x 9000", GreyTiff(true, 3, 9000, 9000, Bytes(16))},
+  });
+}
+
+TEST_F(ImageObjectTest, HeadersThatCannotBeReadAreRefused) {
+  Bytes shortLines = PcxHeader(15, 0, 2, 1);
+  shortLines.insert(shortLines.end(), {1, 2, 12});
+  shortLines.resize(shortLines.size() + 768, 0);
+  Bytes window = PcxHeader(5, 5, 6);
+  Set16(window, 4, 10);  // Xmin past Xmax
+  Bytes cutBmp = BmpHeader(4, 4);
+  cutBmp.resize(20);
+  const char pnm[] = "P6\n2 1\n255\n\xFF\x00\x00\x00\xFF\x00";
+  ExpectAllRefused({
+      {"BMP cut inside its info header", cutBmp},
+      {"BMP info header of an unknown size", BmpHeader(4, 4, 20)},
+      {"BMP of width 0", BmpHeader(0, 4)},
+      {"PCX window ending before it starts", window},
+      {"PCX lines shorter than its width", shortLines},
+      {"JPEG scan before any frame header", {0xFF, 0xD8, 0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 0x3F, 0}},
+      {"JPEG segment running past the end", {0xFF, 0xD8, 0xFF, 0xE0, 0x40, 0, 'J', 'F'}},
+      {"JPEG frame of height 0", JpegFrameHeader(16, 0)},
+      {"TIFF first directory past the end", {'I', 'I', 42, 0, 0xFF, 0xFF, 0, 0}},
+      {"TIFF without ImageLength", GreyTiff(false, 4, 4, 4, Bytes(16), false)},
+      {"GIF without a frame", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}},
+      {"GIF extension cut short",
+       {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x21, 0xFE, 10, 'a', 'b'}},
+      {"PNM, not one of the formats", Bytes(pnm, pnm + sizeof pnm - 1)},
+      {"PNG, not one of the formats", Encoded(Quarters(), wxBITMAP_TYPE_PNG)},
+  });
+}
+
+// 2 x 2: red, green over blue, white; rows padded to 4 bytes.
+Bytes TinyBmp(bool topDown, uint32_t infoSize) {
+  Bytes b = BmpHeader(2, topDown ? -2 : 2, infoSize);
+  Bytes top = {0, 0, 255, 0, 255, 0, 0, 0}, bottom = {255, 0, 0, 255, 255, 255, 0, 0};
+  const Bytes& first = topDown ? top : bottom;
+  const Bytes& second = topDown ? bottom : top;
+  b.insert(b.end(), first.begin(), first.end());
+  b.insert(b.end(), second.begin(), second.end());
+  return b;
+}
+
+struct GoodPicture {
+  const char* what;
+  Bytes bytes;
+  uint32_t width, height;
+  wxColour topLeft, bottomRight;
+  int tolerance;  // JPEG is lossy
+};
+
+// The size read from the header is the size the decoder gives, so a picture
+// is judged by what it will really take.
+TEST_F(ImageObjectTest, GoodPicturesDecodeAtTheSizeTheirHeadersDeclare) {
+  const wxColour red(220, 0, 0), white(255, 255, 255), grey10(10, 10, 10), grey60(60, 60, 60);
+  Bytes jpeg = Encoded(Quarters(), wxBITMAP_TYPE_JPEG);
+  Bytes segments = {0xFF, 0xFF, 0xE1, 0, 6, 'E', 'x', 0, 0, 0xFF, 0xFE, 0, 4, 'h', 'i'};
+  Bytes jpegWithSegments = jpeg;
+  jpegWithSegments.insert(jpegWithSegments.begin() + 2, segments.begin(), segments.end());
+  const Bytes grey = {10, 20, 30, 40, 50, 60};
+  const GoodPicture pictures[] = {
+      {"BMP", Encoded(Quarters(), wxBITMAP_TYPE_BMP), 24, 16, red, white, 0},
+      {"PCX", Encoded(Quarters(), wxBITMAP_TYPE_PCX), 24, 16, red, white, 0},
+      {"JPEG", jpeg, 24, 16, red, white, 24},
+      {"JPEG with more segments before its frame", jpegWithSegments, 24, 16, red, white, 24},
+      {"TIFF", Encoded(Quarters(), wxBITMAP_TYPE_TIFF), 24, 16, red, white, 0},
+      {"GIF", Encoded(Quarters(), wxBITMAP_TYPE_GIF), 24, 16, red, white, 0},
+      {"BMP stored top down", TinyBmp(true, 40), 2, 2, wxColour(255, 0, 0), white, 0},
+      {"BMP of the old header", TinyBmp(false, 12), 2, 2, wxColour(255, 0, 0), white, 0},
+      {"TIFF little-endian, LONG sizes", GreyTiff(false, 4, 3, 2, grey), 3, 2, grey10, grey60, 0},
+      {"TIFF big-endian, SHORT sizes", GreyTiff(true, 3, 3, 2, grey), 3, 2, grey10, grey60, 0},
+  };
+  for (const GoodPicture& p : pictures) {
+    zw::PictureFormat format;
+    zw::PictureSize declared;
+    ASSERT_TRUE(zw::ReadPictureSize(p.bytes.data(), p.bytes.size(), &format, &declared)) << p.what;
+    EXPECT_EQ(declared.width, p.width) << p.what;
+    EXPECT_EQ(declared.height, p.height) << p.what;
+    BTCImageObject object;
+    ASSERT_TRUE(object.LoadFromMemory(p.bytes.data(), p.bytes.size())) << p.what;
+    const wxImage& image = object.GetObjectDataPtr()->Image();
+    ASSERT_EQ(image.GetWidth(), int(p.width)) << p.what;
+    ASSERT_EQ(image.GetHeight(), int(p.height)) << p.what;
+    EXPECT_TRUE(Near(Pixel(image, 0, 0), p.topLeft, p.tolerance)) << p.what;
+    EXPECT_TRUE(Near(Pixel(image, p.width - 1, p.height - 1), p.bottomRight, p.tolerance))
+        << p.what;
+  }
 }
 
 }  // namespace
