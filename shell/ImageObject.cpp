@@ -10,6 +10,7 @@
 #include "platform/File.h"
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
+#include "shell/GifDecoder.h"
 #include "shell/PictureHeader.h"
 #include "shell/ZonewrightApp.h"
 
@@ -79,14 +80,13 @@ bool BTCImageObject::Load(const std::string& path) {
 
 namespace {
 
-// The wx decoder of a format.
+// The wx decoder trusted with a format; GIF has none here.
 wxBitmapType WxDecoderOf(zw::PictureFormat format) {
   switch (format) {
     case zw::PictureFormat::Bmp: return wxBITMAP_TYPE_BMP;
     case zw::PictureFormat::Pcx: return wxBITMAP_TYPE_PCX;
     case zw::PictureFormat::Jpeg: return wxBITMAP_TYPE_JPEG;
     case zw::PictureFormat::Tiff: return wxBITMAP_TYPE_TIFF;
-    case zw::PictureFormat::Gif: return wxBITMAP_TYPE_GIF;
     default: return wxBITMAP_TYPE_INVALID;
   }
 }
@@ -95,6 +95,7 @@ wxBitmapType WxDecoderOf(zw::PictureFormat format) {
 
 bool BTCImageObject::LoadFromMemory(const void* data, size_t size) {
   if (!data || size == 0) return false;
+  // For GIF too: code that loads a picture and then saves one counts on it.
   zw::EnsureImageHandlers();
   const auto* bytes = static_cast<const uint8_t*>(data);
   // The size comes from the header before any decoder allocates for it.
@@ -103,10 +104,14 @@ bool BTCImageObject::LoadFromMemory(const void* data, size_t size) {
   if (!zw::ReadPictureSize(bytes, size, &format, &declared) ||
       declared.Pixels() > zw::kMaxPicturePixels)
     return false;
-  wxLogNull quiet;  // a picture that does not decode is the caller's matter
-  wxMemoryInputStream in(data, size);
   wxImage image;
-  if (!image.LoadFile(in, WxDecoderOf(format))) return false;
+  if (format == zw::PictureFormat::Gif) {
+    if (!zw::DecodeGifFirstFrame(bytes, size, &image)) return false;
+  } else {
+    wxLogNull quiet;  // a picture that does not decode is the caller's matter
+    wxMemoryInputStream in(data, size);
+    if (!image.LoadFile(in, WxDecoderOf(format))) return false;
+  }
   if (!image.IsOk()) return false;
   data_ = BTCImageData(image);
   return true;

@@ -1,6 +1,7 @@
 // The imaging interface: dialog pictures are decoded and map graphics encoded
 // through one program-wide image object over wxImage (BMP, PCX, JPEG, TIFF
-// and GIF). Colours passed in are COLORREF values, 0x00BBGGRR.
+// and GIF; GIF pictures are decoded with giflib). Colours passed in are
+// COLORREF values, 0x00BBGGRR.
 #pragma once
 
 #include <wx/image.h>

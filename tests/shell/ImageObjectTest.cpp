@@ -1,12 +1,16 @@
 // The imaging interface over wxImage: every output format round-trips,
 // transparent drawing leaves the key colour out, a refused save is a failure
-// the user is told of and leaves the old file alone; pictures declaring
-// huge sizes or with headers that cannot be read are refused without taking
+// the user is told of and leaves the old file alone; damaged pictures and
+// pictures declaring huge sizes are refused without crashing or taking
 // memory.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/palette.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -328,6 +332,33 @@ void ExpectAllRefused(const std::vector<HostilePicture>& pictures) {
   EXPECT_LT(PeakMemoryKb() - before, 64 * 1024) << "kilobytes taken on the way";
 }
 
+// Damaged GIFs that ran wx's own GIF reader out of its buffers or into
+// unset pixels.
+TEST_F(ImageObjectTest, DamagedGifsAreRefusedWithoutCrashing) {
+  Bytes sound = Gif(1, 1, OneCode(1));
+  BTCImageObject object;
+  ASSERT_TRUE(object.LoadFromMemory(sound.data(), sound.size())) << "the undamaged picture";
+  EXPECT_EQ(Pixel(object.GetObjectDataPtr()->Image(), 0, 0), wxColour(255, 255, 255));
+
+  ExpectAllRefused({
+      {"code size 10, then the data ends",
+       {'G', 'I', 'F', '8', '7', 'a', 4, 0, 4, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 7, 0, 6, 0, 0,
+        10}},
+      {"interlaced, code size 240",
+       {'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 8, 0, 6, 0, 0x40,
+        0xF0}},
+      {"code size 12, a block cut short",
+       {'G', 'I', 'F', '8', '7', 'a', 4, 0, 4, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 7, 0, 6, 0, 0,
+        12, 2, 0x16, 0x39}},
+      {"no code size",
+       {'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 4, 0, 4, 0, 0}},
+      {"a code past the alphabet", Gif(1, 1, {0x7C, 0x01})},
+      {"a pixel past the colour table", Gif(1, 1, OneCode(3))},
+      {"no colour table", Gif(1, 1, OneCode(1), false)},
+      {"data ending before the frame is full", Gif(4, 4, OneCode(1))},
+  });
+}
+
 TEST_F(ImageObjectTest, PicturesDeclaringHugeSizesAreRefusedBeforeDecoding) {
   ExpectAllRefused({
       {"GIF frame 12360 x 16768", Gif(12360, 16768, OneCode(1))},
@@ -423,6 +454,122 @@ TEST_F(ImageObjectTest, GoodPicturesDecodeAtTheSizeTheirHeadersDeclare) {
     EXPECT_TRUE(Near(Pixel(image, 0, 0), p.topLeft, p.tolerance)) << p.what;
     EXPECT_TRUE(Near(Pixel(image, p.width - 1, p.height - 1), p.bottomRight, p.tolerance))
         << p.what;
+  }
+}
+
+// GIFs written by giflib's encoder, for features wx's encoder never writes.
+struct GifFrame {
+  int left, top, width, height;
+  bool interlaced;
+  std::vector<GifColorType> localColours;  // empty: the global table
+  int transparent;                         // -1: none
+};
+
+int AppendToBytes(GifFileType* gif, const GifByteType* data, int length) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), data, data + length);
+  return length;
+}
+
+// Pixel (x, y) of frame f is colour (3x + 5y + f) modulo the table's size,
+// so rows in the wrong place show.
+Bytes GiflibGif(bool gif89, int screenWidth, int screenHeight,
+                const std::vector<GifColorType>& globalColours, const std::vector<GifFrame>& frames) {
+  Bytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, AppendToBytes, &error);
+  EXPECT_NE(gif, nullptr);
+  EGifSetGifVersion(gif, gif89);
+  auto makeMap = [](const std::vector<GifColorType>& colours) {
+    return colours.empty() ? nullptr : GifMakeMapObject(int(colours.size()), colours.data());
+  };
+  ColorMapObject* global = makeMap(globalColours);
+  EXPECT_EQ(EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, 0, global), GIF_OK);
+  for (size_t f = 0; f < frames.size(); ++f) {
+    const GifFrame& frame = frames[f];
+    if (frame.transparent >= 0) {
+      GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, frame.transparent};
+      GifByteType extension[4];
+      size_t length = EGifGCBToExtension(&control, extension);
+      EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension), GIF_OK);
+    }
+    ColorMapObject* local = makeMap(frame.localColours);
+    EXPECT_EQ(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height,
+                               frame.interlaced, local),
+              GIF_OK);
+    int colours = int((frame.localColours.empty() ? globalColours : frame.localColours).size());
+    std::vector<int> rows;
+    if (frame.interlaced) {
+      for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (int y = first; y < frame.height; y += step) rows.push_back(y);
+    } else {
+      for (int y = 0; y < frame.height; ++y) rows.push_back(y);
+    }
+    for (int y : rows) {
+      std::vector<GifPixelType> line(frame.width);
+      for (int x = 0; x < frame.width; ++x) line[x] = GifPixelType((3 * x + 5 * y + f) % colours);
+      EXPECT_EQ(EGifPutLine(gif, line.data(), frame.width), GIF_OK);
+    }
+    GifFreeMapObject(local);
+  }
+  EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  GifFreeMapObject(global);
+  return out;
+}
+
+std::vector<GifColorType> Colours(std::initializer_list<GifColorType> list) { return list; }
+
+// wx's reader on well-formed GIFs: what the pictures looked like before.
+wxImage DecodedByWx(const Bytes& gif) {
+  zw::EnsureImageHandlers();
+  wxLogNull quiet;
+  wxMemoryInputStream in(gif.data(), gif.size());
+  wxImage image;
+  EXPECT_TRUE(image.LoadFile(in, wxBITMAP_TYPE_GIF));
+  return image;
+}
+
+TEST_F(ImageObjectTest, GifsDecodeToThePixelsMaskAndPaletteWxGaveThem) {
+  const auto four = Colours({{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {250, 250, 250}});
+  const auto withMagenta = Colours({{255, 0, 255}, {10, 10, 10}, {90, 90, 90}, {255, 255, 0}});
+  const auto eight = Colours({{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0},
+                              {0, 255, 255}, {128, 0, 128}, {255, 255, 255}});
+  struct Case {
+    const char* what;
+    Bytes gif;
+  };
+  const Case cases[] = {
+      {"plain", GiflibGif(true, 7, 5, four, {{0, 0, 7, 5, false, {}, -1}})},
+      {"interlaced, odd height", GiflibGif(true, 5, 11, eight, {{0, 0, 5, 11, true, {}, -1}})},
+      {"transparent index over a palette holding magenta",
+       GiflibGif(true, 6, 4, withMagenta, {{0, 0, 6, 4, false, {}, 2}})},
+      {"local colour table", GiflibGif(true, 6, 6, four, {{0, 0, 6, 6, false, eight, -1}})},
+      {"two frames, the first smaller than the screen",
+       GiflibGif(true, 9, 9, eight, {{2, 3, 4, 5, false, {}, 1}, {0, 0, 9, 9, false, four, -1}})},
+      {"GIF87a of two colours",
+       GiflibGif(false, 9, 3, Colours({{0, 0, 0}, {255, 255, 255}}), {{0, 0, 9, 3, false, {}, -1}})},
+  };
+  for (const Case& c : cases) {
+    wxImage want = DecodedByWx(c.gif);
+    BTCImageObject object;
+    ASSERT_TRUE(object.LoadFromMemory(c.gif.data(), c.gif.size())) << c.what;
+    const wxImage& got = object.GetObjectDataPtr()->Image();
+    ASSERT_EQ(got.GetSize(), want.GetSize()) << c.what;
+    EXPECT_EQ(0, std::memcmp(got.GetData(), want.GetData(), size_t(want.GetWidth()) * want.GetHeight() * 3))
+        << c.what;
+    ASSERT_EQ(got.HasMask(), want.HasMask()) << c.what;
+    if (want.HasMask()) {
+      EXPECT_EQ(wxColour(got.GetMaskRed(), got.GetMaskGreen(), got.GetMaskBlue()),
+                wxColour(want.GetMaskRed(), want.GetMaskGreen(), want.GetMaskBlue()))
+          << c.what;
+    }
+    ASSERT_EQ(got.GetPalette().GetColoursCount(), want.GetPalette().GetColoursCount()) << c.what;
+    for (int i = 0; i < want.GetPalette().GetColoursCount(); ++i) {
+      unsigned char r1, g1, b1, r2, g2, b2;
+      got.GetPalette().GetRGB(i, &r1, &g1, &b1);
+      want.GetPalette().GetRGB(i, &r2, &g2, &b2);
+      EXPECT_EQ(wxColour(r1, g1, b1), wxColour(r2, g2, b2)) << c.what << " entry " << i;
+    }
   }
 }
 
