@@ -81,7 +81,7 @@ namespace zw {
 void EnsureImageHandlers();
 // The wx bitmap type of an output format, or wxBITMAP_TYPE_INVALID.
 wxBitmapType ImageFormatType(int format);
-// Encodes a picture in a format; a GIF picture without a palette gets one of
-// at most 256 colours first. False when the encoder refused it.
+// Encodes a picture in a format; a GIF picture first gets a palette of at
+// most 256 colours made from its pixels. False when the encoder refused it.
 bool EncodeImage(const wxImage& image, wxBitmapType type, std::string* bytes);
 }  // namespace zw

@@ -573,4 +573,23 @@ TEST_F(ImageObjectTest, GifsDecodeToThePixelsMaskAndPaletteWxGaveThem) {
   }
 }
 
+// wx's GIF writer looks every pixel up in the picture's palette and copies
+// the palette into a table of 256.
+TEST_F(ImageObjectTest, GifSaveKeepsEveryPixelWhateverPaletteThePictureCarries) {
+  unsigned char r[300] = {220}, g[300] = {0, 200}, b[300] = {};
+  for (int palette : {2, 300}) {
+    wxImage picture = Quarters();
+    picture.SetPalette(wxPalette(palette, r, g, b));  // red and green; blue and white not in it
+    BTCImageObject object;
+    object.Attach(BTCImageData(picture));
+    std::string path = WorkDir() + "palette.gif";
+    ASSERT_TRUE(object.Save(path, kImageGif)) << palette;
+    BTCImageObject back;
+    ASSERT_TRUE(back.Load(path)) << palette;
+    const wxImage& image = back.GetObjectDataPtr()->Image();
+    const wxImage want = Quarters();
+    EXPECT_EQ(0, std::memcmp(image.GetData(), want.GetData(), 24 * 16 * 3)) << palette;
+  }
+}
+
 }  // namespace
