@@ -8,7 +8,7 @@ ZW_BUILD="${ZW_BUILD:-$ZW_ROOT/build}"
 ZW_PACKAGES=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libgdal-dev unixodbc-dev
+  libgdal-dev unixodbc-dev libgif-dev
   xvfb xauth fonts-liberation libxtst-dev
 )
 

@@ -28,27 +28,40 @@ wxBitmapType ImageFormatType(int format) {
   }
 }
 
-bool EncodeImage(const wxImage& source, wxBitmapType type, std::string* bytes) {
-  EnsureImageHandlers();
-  wxImage image = source;
-  if (type == wxBITMAP_TYPE_GIF && !image.HasPalette() && image.CountColours(256) <= 256) {
-    // Few colours: a palette of exactly those keeps every pixel as it is.
-    wxImageHistogram histogram;
-    image.ComputeHistogram(histogram);
-    std::vector<unsigned char> r, g, b;
-    for (const auto& entry : histogram) {
-      unsigned long rgb = entry.first;
-      r.push_back(static_cast<unsigned char>(rgb >> 16));
-      g.push_back(static_cast<unsigned char>(rgb >> 8));
-      b.push_back(static_cast<unsigned char>(rgb));
-    }
-    image.SetPalette(wxPalette(static_cast<int>(r.size()), r.data(), g.data(), b.data()));
-  } else if (type == wxBITMAP_TYPE_GIF && !image.HasPalette()) {
+namespace {
+
+// wx's GIF writer asserts on a pixel missing from the palette and copies the
+// palette into a table of 256 entries, so a palette the picture came with
+// (from a decoder, say) is not trusted: one is made from the pixels.
+bool GivePaletteForGif(wxImage& image) {
+  image.SetPalette(wxPalette());
+  if (image.CountColours(256) > 256) {
     wxImage reduced;
     if (!wxQuantize::Quantize(image, reduced, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
       return false;
     image = reduced;
+    return true;
   }
+  // Few colours: a palette of exactly those keeps every pixel as it is.
+  wxImageHistogram histogram;
+  image.ComputeHistogram(histogram);
+  std::vector<unsigned char> r, g, b;
+  for (const auto& entry : histogram) {
+    unsigned long rgb = entry.first;
+    r.push_back(static_cast<unsigned char>(rgb >> 16));
+    g.push_back(static_cast<unsigned char>(rgb >> 8));
+    b.push_back(static_cast<unsigned char>(rgb));
+  }
+  image.SetPalette(wxPalette(static_cast<int>(r.size()), r.data(), g.data(), b.data()));
+  return true;
+}
+
+}  // namespace
+
+bool EncodeImage(const wxImage& source, wxBitmapType type, std::string* bytes) {
+  EnsureImageHandlers();
+  wxImage image = source;
+  if (type == wxBITMAP_TYPE_GIF && !GivePaletteForGif(image)) return false;
   if (type == wxBITMAP_TYPE_JPEG) image.SetOption(wxIMAGE_OPTION_QUALITY, 90);
   wxMemoryOutputStream out;
   {

@@ -10,6 +10,8 @@
 #include "platform/File.h"
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
+#include "shell/GifDecoder.h"
+#include "shell/PictureHeader.h"
 #include "shell/ZonewrightApp.h"
 
 BTCImageObject g_imageObject;
@@ -76,13 +78,41 @@ bool BTCImageObject::Load(const std::string& path) {
   return LoadFromMemory(bytes.data(), bytes.size());
 }
 
+namespace {
+
+// The wx decoder trusted with a format; GIF has none here.
+wxBitmapType WxDecoderOf(zw::PictureFormat format) {
+  switch (format) {
+    case zw::PictureFormat::Bmp: return wxBITMAP_TYPE_BMP;
+    case zw::PictureFormat::Pcx: return wxBITMAP_TYPE_PCX;
+    case zw::PictureFormat::Jpeg: return wxBITMAP_TYPE_JPEG;
+    case zw::PictureFormat::Tiff: return wxBITMAP_TYPE_TIFF;
+    default: return wxBITMAP_TYPE_INVALID;
+  }
+}
+
+}  // namespace
+
 bool BTCImageObject::LoadFromMemory(const void* data, size_t size) {
   if (!data || size == 0) return false;
+  // For GIF too: code that loads a picture and then saves one counts on it.
   zw::EnsureImageHandlers();
-  wxLogNull quiet;  // a picture that does not decode is the caller's matter
-  wxMemoryInputStream in(data, size);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  // The size comes from the header before any decoder allocates for it.
+  zw::PictureFormat format;
+  zw::PictureSize declared;
+  if (!zw::ReadPictureSize(bytes, size, &format, &declared) ||
+      declared.Pixels() > zw::kMaxPicturePixels)
+    return false;
   wxImage image;
-  if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk()) return false;
+  if (format == zw::PictureFormat::Gif) {
+    if (!zw::DecodeGifFirstFrame(bytes, size, &image)) return false;
+  } else {
+    wxLogNull quiet;  // a picture that does not decode is the caller's matter
+    wxMemoryInputStream in(data, size);
+    if (!image.LoadFile(in, WxDecoderOf(format))) return false;
+  }
+  if (!image.IsOk()) return false;
   data_ = BTCImageData(image);
   return true;
 }

@@ -1,6 +1,7 @@
 // The imaging interface: dialog pictures are decoded and map graphics encoded
 // through one program-wide image object over wxImage (BMP, PCX, JPEG, TIFF
-// and GIF). Colours passed in are COLORREF values, 0x00BBGGRR.
+// and GIF; GIF pictures are decoded with giflib). Colours passed in are
+// COLORREF values, 0x00BBGGRR.
 #pragma once
 
 #include <wx/image.h>
@@ -49,9 +50,13 @@ class BTCImageData {
 
 class BTCImageObject {
  public:
-  // Decodes a BMP or GIF file (the type is found from its contents).
+  // Decodes a picture file as LoadFromMemory does (the type is found from
+  // its contents).
   bool Load(const std::string& path);
-  // Decodes a picture held in memory; no file is touched.
+  // Decodes a BMP, PCX, JPEG, TIFF or GIF picture held in memory; no
+  // file is touched. A picture whose header declares more than
+  // zw::kMaxPicturePixels is refused before it is decoded. False, with the
+  // earlier picture kept, for anything that does not decode.
   bool LoadFromMemory(const void* data, size_t size);
   // The picture last loaded or attached; valid until the next load or attach.
   BTCImageData* GetObjectDataPtr() { return &data_; }
@@ -76,7 +81,7 @@ namespace zw {
 void EnsureImageHandlers();
 // The wx bitmap type of an output format, or wxBITMAP_TYPE_INVALID.
 wxBitmapType ImageFormatType(int format);
-// Encodes a picture in a format; a GIF picture without a palette gets one of
-// at most 256 colours first. False when the encoder refused it.
+// Encodes a picture in a format; a GIF picture first gets a palette of at
+// most 256 colours made from its pixels. False when the encoder refused it.
 bool EncodeImage(const wxImage& image, wxBitmapType type, std::string* bytes);
 }  // namespace zw

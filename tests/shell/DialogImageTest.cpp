@@ -135,6 +135,27 @@ TEST_F(DialogImageTest, LoadsPicturesFromMemoryAndKeepsTheLastOnAMiss) {
   EXPECT_EQ(ProgramFiles(), before) << "no scratch file";
 }
 
+TEST_F(DialogImageTest, DamagedOrHugePicturesGiveNoPictureAndKeepTheLast) {
+  // Code size 9, one byte of data, then the file ends.
+  const std::vector<uint8_t> damagedGif = {'G', 'I', 'F', '8', '7', 'a', 4, 0, 4, 0, 0, 0, 0, 0x2C,
+                                           0, 0, 0, 0, 2, 0, 3, 0, 0, 9, 1, 0xB7};
+  std::vector<uint8_t> hugeBmp = Encoded(12, 9, wxBITMAP_TYPE_BMP);
+  PutU32(hugeBmp, 18, 9000);  // width
+  PutU32(hugeBmp, 22, 9000);  // height
+  std::vector<uint8_t> archive;
+  ASSERT_TRUE(zw::AppendDialogImage(archive, "ZWlogo.bmp", Encoded(12, 9, wxBITMAP_TYPE_BMP)));
+  ASSERT_TRUE(zw::AppendDialogImage(archive, "ZWsplash.gif", damagedGif));
+  ASSERT_TRUE(zw::AppendDialogImage(archive, "EmptyMap.bmp", hugeBmp));
+  zw::EndDialogImageArchive(archive);
+  WriteArchive(archive);
+
+  ASSERT_TRUE(theApp.LoadDialogImage("ZWlogo.bmp"));
+  EXPECT_FALSE(theApp.LoadDialogImage("ZWsplash.gif"));
+  EXPECT_FALSE(theApp.LoadDialogImage("EmptyMap.bmp"));
+  ASSERT_NE(g_pDialogImage, nullptr);
+  EXPECT_EQ(g_pDialogImage->GetWidth(), 12) << "the previous picture stays";
+}
+
 TEST_F(DialogImageTest, NoArchiveOrAnEndedOneGivesNoPicture) {
   EXPECT_FALSE(theApp.LoadDialogImage("ZWlogo.bmp"));
   std::vector<uint8_t> archive;
