@@ -332,9 +332,14 @@ bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
   const std::string base = zw::BaseName(path);
   const std::string atr = base + ".atr";
 
+  const bool hasJournal = JournalFile && JournalFile->IsOpen();
+  // Every change must be in the journal before the pair is saved.
+  if (hasJournal && !FlushJournal()) {
+    zw::docfile::ShowFileMessage(10125, JournalFile->Path());
+    return false;
+  }
   // The journal must carry the document's name before the pair is saved.
-  if (JournalFile && JournalFile->IsOpen() &&
-      zw::CanonicalBaseName(JournalFile->Path()) != zw::CanonicalBaseName(atr)) {
+  if (hasJournal && zw::CanonicalBaseName(JournalFile->Path()) != zw::CanonicalBaseName(atr)) {
     if (!zw::docfile::RelocateSideFiles(*this, atr)) return false;
   }
   if (Locked && CurrentUser == 0) SavePasswordList();
@@ -419,9 +424,8 @@ bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
   JournalHeader header{};
   if (ReadJournalHeader(header)) {
     header.Version = kJournalVersion;
-    header.SavedLength = static_cast<uint32_t>(JournalFile->Length());
+    header.SavedLength = static_cast<uint32_t>(JournalLength());
     WriteJournalHeader(header);
-    JournalFile->Seek(JournalFile->Length());
   }
   TempBase.clear();
   SetModifiedFlag(false);

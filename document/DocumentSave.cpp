@@ -99,6 +99,7 @@ bool RelocateSideFiles(CZonewrightDoc& doc, const std::string& newDocumentPath) 
     if (!opened) {
       if (zw::File::Exists(newJournal) && !zw::File::Exists(oldJournal)) MoveFile(newJournal, oldJournal);
       doc.JournalFile = OpenJournalAt(oldJournal);
+      doc.JournalAppend.File = nullptr;
       undoStore();
       ShowFileMessage(10123, oldJournal);
       return false;
@@ -114,13 +115,13 @@ bool RelocateSideFiles(CZonewrightDoc& doc, const std::string& newDocumentPath) 
     doc.CutJournalBack();
   }
   doc.JournalFile = std::move(opened);
+  doc.JournalAppend.File = nullptr;  // its length is taken afresh
 
   JournalHeader header{};
   if (doc.ReadJournalHeader(header)) {
     zw::CopyToField(header.OwnPath, sizeof header.OwnPath, newJournal);
     doc.WriteJournalHeader(header);
   }
-  doc.JournalFile->Seek(doc.JournalFile->Length());
   return true;
 }
 
@@ -185,6 +186,7 @@ void CZonewrightDoc::OnFileClose() {
 void CZonewrightDoc::OnCloseDocument() { CloseDocument(); }
 
 void CZonewrightDoc::CloseDocument() {
+  FlushJournal();
   theApp.NoDocument = true;
   if (g_pSidePane) g_pSidePane->ClearPanes();
   if (g_pView && g_pView->GetDocument() == this) g_pView = nullptr;

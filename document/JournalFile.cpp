@@ -258,6 +258,7 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
 
 bool CZonewrightDoc::OpenDocumentJournal() {
   JournalFile.reset();
+  JournalAppend.File = nullptr;  // what waited for the old journal goes with it
   if (theApp.DocPath.empty()) return OpenUntitledJournal();
   TempBase.clear();
   const std::string path = JournalPathOf(theApp.DocPath);

@@ -90,8 +90,29 @@ class CZonewrightDoc : public wxEvtHandler {
   void InitJournalHeader(JournalHeader& header, const std::string& ownPath);
   // Cuts the journal back to its last-saved length (when its header is sound).
   void CutJournalBack();
-  // Appends one record for object n of the kind (JournalKind).
+  // Appends one record for object n of the kind (JournalKind). Outside a
+  // user action the record is written at once; inside one it waits for the
+  // action's end. A record the file refuses stays pending (the user is told
+  // once), and the document stays modified.
   void AppendJournalRecord(int type, int n, uint16_t kind);
+  // Writes the pending records; true when every record appended so far is
+  // in the file.
+  bool FlushJournal();
+  // The journal's length with the pending records.
+  uint64_t JournalLength();
+  // Holds the records of one user action in memory and writes them with as
+  // few writes as it can when the outermost action ends. Anything that reads
+  // the journal writes them first.
+  class JournalAction {
+   public:
+    explicit JournalAction(CZonewrightDoc& doc);
+    ~JournalAction();
+    JournalAction(const JournalAction&) = delete;
+    JournalAction& operator=(const JournalAction&) = delete;
+
+   private:
+    CZonewrightDoc& doc_;
+  };
   void ReplayJournal();
   bool OpenJournalForReplay();
   void RewriteJournalRecord();
@@ -107,7 +128,12 @@ class CZonewrightDoc : public wxEvtHandler {
   void ReplayNewItem(bool applied, Time32 day);
   void ReplayChangedItem();
   void ReplayMergedItem(CZonewrightView& view);
+  // The append's two ends: the record's bytes join the pending ones, or a
+  // record that no 32-bit position can hold is given up (and told).
+  void QueueJournalBytes(const void* bytes, size_t size);
+  void DropJournalRecord();
   JournalState Journal;
+  JournalAppendState JournalAppend;
 
   // --- document files ----------------------------------------------------
   bool WriteDocumentFile(const std::string& path);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "document/BaseName.h"
@@ -21,17 +19,6 @@
 
 namespace zw::test {
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
 
 // Expected file bytes, written field by field.
 class Bytes {
