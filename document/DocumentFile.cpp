@@ -324,6 +324,16 @@ void ShowFileMessage(unsigned id, const std::string& insert) {
 
 void AddToRecentFiles(const std::string& path) { theApp.AddToRecentFiles(path); }
 
+uint32_t SavedJournalLengthIn(const std::string& documentFilePath) {
+  zw::File file;
+  FileHead head{};
+  if (!file.Open(documentFilePath, zw::File::kRead) || file.Read(&head, sizeof head) != sizeof head) return 0;
+  if (head.Version < 110 || head.Version > kVersion || head.Edition != kEdition) return 0;
+  // Earlier writers may have filled the field with a long path.
+  if (!std::memchr(head.JournalPath, 0, sizeof head.JournalPath)) return 0;
+  return head.SavedJournalLength >= sizeof(JournalHeader) ? head.SavedJournalLength : 0;
+}
+
 }  // namespace zw::docfile
 
 bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
@@ -343,13 +353,25 @@ bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
     if (!zw::docfile::RelocateSideFiles(*this, atr)) return false;
   }
   if (Locked && CurrentUser == 0) SavePasswordList();
+  // The records the document file counts as saved are on the disk first.
+  uint32_t journalLength = 0;
+  if (JournalFile && JournalFile->IsOpen()) {
+    if (!JournalFile->Sync()) {
+      zw::docfile::ShowFileMessage(10125, JournalFile->Path());
+      return false;
+    }
+    journalLength = static_cast<uint32_t>(JournalLength());
+  }
 
   const bool slot = view && view->HierarchySlot != 0;
   ByteWriter out;
-  out.Value<uint32_t>(kVersion);
-  out.Value<uint32_t>(kEdition);
-  out.Field(zw::LoadString(105), kBannerSize);
-  out.Field(base + ".aln", kJournalPathSize);
+  zw::docfile::FileHead head{};
+  head.Version = kVersion;
+  head.Edition = kEdition;
+  zw::CopyToField(head.Banner, sizeof head.Banner, zw::LoadString(105));
+  zw::CopyToField(head.JournalPath, sizeof head.JournalPath, base + ".aln");
+  head.SavedJournalLength = journalLength;
+  out.Value(head);
 
   for (int k = 0; k < 6; ++k) {
     out.Value<int32_t>(slot ? 6 - k : CurrentItem[k]);
@@ -420,11 +442,13 @@ bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
   theApp.DocPath = atr;
   zw::docfile::AddToRecentFiles(atr);
 
-  // Only now that the file is in place does the journal count as saved.
+  // Only now that the file is in place does the journal count as saved. A
+  // stamp that does not happen is made good by the next open, which reads
+  // the length from the document file.
   JournalHeader header{};
   if (ReadJournalHeader(header)) {
     header.Version = kJournalVersion;
-    header.SavedLength = static_cast<uint32_t>(JournalLength());
+    header.SavedLength = journalLength;
     WriteJournalHeader(header);
   }
   TempBase.clear();

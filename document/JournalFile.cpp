@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/BaseName.h"
+#include "document/DocumentFiles.h"
 #include "document/ZonewrightDoc.h"
 #include "platform/AppFolders.h"
 #include "platform/Text.h"
@@ -88,6 +89,15 @@ void CZonewrightDoc::InitJournalHeader(JournalHeader& header, const std::string&
   header.SavedLength = 0;
 }
 
+uint64_t CZonewrightDoc::SavedJournalLength(const JournalHeader& header) {
+  const uint64_t stamped = header.Version >= kJournalOldestRecoverable ? header.SavedLength : 0;
+  // The document file is written first: when a save ended before it
+  // stamped the journal, the document file knows the saved length.
+  const uint64_t filed =
+      JournalFile ? zw::docfile::SavedJournalLengthIn(zw::BaseName(JournalFile->Path()) + ".atr") : 0;
+  return std::max(stamped, filed);
+}
+
 void CZonewrightDoc::CutJournalBack() {
   if (!JournalFile || !JournalFile->IsOpen()) return;
   // Never cut a journal another copy of the program holds (the lock is ours
@@ -104,8 +114,9 @@ void CZonewrightDoc::CutJournalBack() {
     JournalFile->SetLength(0);
     return;
   }
-  if (header.SavedLength < sizeof(JournalHeader) || header.SavedLength > length) return;
-  if (header.SavedLength < length) JournalFile->SetLength(header.SavedLength);
+  const uint64_t saved = SavedJournalLength(header);
+  if (saved < sizeof(JournalHeader) || saved > length) return;
+  if (saved < length) JournalFile->SetLength(saved);
 }
 
 namespace {
@@ -237,7 +248,14 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
     JournalFile->SetLength(whole);
     length = whole;
   }
-  if (header.Version < kJournalOldestRecoverable || header.SavedLength >= length) return true;
+  const uint64_t saved = SavedJournalLength(header);
+  if (saved > header.SavedLength && saved <= length && header.Version >= kJournalOldestRecoverable) {
+    // A save ended between writing the document file and stamping the
+    // journal: finish it.
+    header.SavedLength = static_cast<uint32_t>(saved);
+    WriteJournalHeader(header);
+  }
+  if (header.Version < kJournalOldestRecoverable || saved >= length) return true;
 
   // Unsaved changes. Whether they are kept or dropped is a change the
   // password list must allow first.
@@ -251,7 +269,7 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
     WriteJournalHeader(header);
   } else {
     // The header itself is never cut away.
-    JournalFile->SetLength(std::max<uint64_t>(header.SavedLength, sizeof(JournalHeader)));
+    JournalFile->SetLength(std::max<uint64_t>(saved, sizeof(JournalHeader)));
   }
   return true;
 }

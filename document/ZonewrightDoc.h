@@ -128,6 +128,10 @@ class CZonewrightDoc : public wxEvtHandler {
   void ReplayNewItem(bool applied, Time32 day);
   void ReplayChangedItem();
   void ReplayMergedItem(CZonewrightView& view);
+  // The journal length the document was last saved with: the header's, or
+  // the one its document file records when that is larger (a save cut off
+  // between the two).
+  uint64_t SavedJournalLength(const JournalHeader& header);
   // The append's two ends: the record's bytes join the pending ones, or a
   // record that no 32-bit position can hold is given up (and told).
   void QueueJournalBytes(const void* bytes, size_t size);

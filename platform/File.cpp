@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace zw {
 
@@ -184,7 +186,44 @@ SafeFileWriter::~SafeFileWriter() {
   }
 }
 
+namespace {
+
+// The process id in a temporary name made by Begin ("<target>.tmp<pid>_<n>"),
+// 0 when the name is not of that form.
+pid_t TemporaryOwner(const std::string& name, const std::string& targetName) {
+  const std::string prefix = targetName + ".tmp";
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  size_t i = prefix.size();
+  long pid = 0;
+  const size_t pidStart = i;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < (1L << 30)) pid = pid * 10 + (name[i++] - '0');
+  if (i == pidStart || i >= name.size() || name[i] != '_') return 0;
+  const size_t attemptStart = ++i;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+  if (i == attemptStart || i != name.size()) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+void SafeFileWriter::RemoveLeftovers(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string targetName = FileNameOf(target);
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> leftovers;
+  while (dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name, targetName);
+    // A writer still running may be about to commit its file.
+    if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+      leftovers.push_back(folder + entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& path : leftovers) File::Remove(path);
+}
+
 bool SafeFileWriter::Begin() {
+  RemoveLeftovers(target_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = target_ + ".tmp" + std::to_string(::getpid()) + "_" +
                             std::to_string(attempt);

@@ -80,6 +80,9 @@ class SafeFileWriter {
   File& Stream() { return file_; }
   bool Commit();  // fsync, rename, fsync the folder
   const std::string& Target() const { return target_; }
+  // Removes the temporary files of the target that writers killed before
+  // their commit left behind (those of processes no longer running).
+  static void RemoveLeftovers(const std::string& target);
 
  private:
   std::string target_;
