@@ -451,6 +451,7 @@ bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
     header.SavedLength = journalLength;
     WriteJournalHeader(header);
   }
+  JournalShortOpenLength = 0;
   TempBase.clear();
   SetModifiedFlag(false);
   return true;

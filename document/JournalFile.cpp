@@ -114,7 +114,9 @@ void CZonewrightDoc::CutJournalBack() {
     JournalFile->SetLength(0);
     return;
   }
-  const uint64_t saved = SavedJournalLength(header);
+  // A journal found short of its save keeps what it had when opened, until
+  // a save of this session stamps it anew.
+  const uint64_t saved = JournalShortOpenLength != 0 ? JournalShortOpenLength : SavedJournalLength(header);
   if (saved < sizeof(JournalHeader) || saved > length) return;
   if (saved < length) JournalFile->SetLength(saved);
 }
@@ -228,12 +230,24 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
   JournalFile = OpenLockedJournal(path);
   if (!JournalFile) return false;
   uint64_t length = JournalFile->Length();
+  // Record positions are 32-bit: past them every link would be wrong.
+  if (length > UINT32_MAX) {
+    zw::docfile::ShowFileMessage(10129, path);
+    JournalFile.reset();
+    return false;
+  }
+  const std::string atr = zw::BaseName(path) + ".atr";
   if (length == 0) {
+    // A saved document's journal holds at least its header: this one lost
+    // everything, which the user must know before working on.
+    const bool lost = zw::File::Exists(atr);
+    if (lost) zw::docfile::ShowFileMessage(10128, path);
     // An empty journal holds nothing yet: give it its header.
     if (!CreateJournalAt(path)) {
       ShowNotFound(path);
       return false;
     }
+    if (lost) JournalShortOpenLength = sizeof(JournalHeader);
     return true;
   }
   JournalHeader header{};
@@ -249,7 +263,14 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
     length = whole;
   }
   const uint64_t saved = SavedJournalLength(header);
-  if (saved > header.SavedLength && saved <= length && header.Version >= kJournalOldestRecoverable) {
+  if (saved > length) {
+    // Cut below its last save: what is left is all there is. Nothing is
+    // written over, and closing cuts back no further than this.
+    zw::docfile::ShowFileMessage(10128, path);
+    JournalShortOpenLength = length;
+    return true;
+  }
+  if (saved > header.SavedLength && header.Version >= kJournalOldestRecoverable) {
     // A save ended between writing the document file and stamping the
     // journal: finish it.
     header.SavedLength = static_cast<uint32_t>(saved);
@@ -277,6 +298,7 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
 bool CZonewrightDoc::OpenDocumentJournal() {
   JournalFile.reset();
   JournalAppend.File = nullptr;  // what waited for the old journal goes with it
+  JournalShortOpenLength = 0;
   if (theApp.DocPath.empty()) return OpenUntitledJournal();
   TempBase.clear();
   const std::string path = JournalPathOf(theApp.DocPath);

@@ -138,6 +138,9 @@ class CZonewrightDoc : public wxEvtHandler {
   void DropJournalRecord();
   JournalState Journal;
   JournalAppendState JournalAppend;
+  // The journal's length when it was found shorter than its saved length on
+  // opening (0 otherwise): closing cuts it back no further.
+  uint64_t JournalShortOpenLength = 0;
 
   // --- document files ----------------------------------------------------
   bool WriteDocumentFile(const std::string& path);
