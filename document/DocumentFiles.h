@@ -36,8 +36,8 @@ static_assert(offsetof(FileHead, SavedJournalLength) == 384);
 // cannot be read).
 uint32_t SavedJournalLengthIn(const std::string& documentFilePath);
 
-// Shows message id with `insert` in place of its "%s".
-void ShowFileMessage(unsigned id, const std::string& insert);
+// Shows message id with the inserts in place of its "%s", in order.
+void ShowFileMessage(unsigned id, const std::string& insert, const std::string& second = std::string());
 // Adds a path to the program's recent-file list.
 void AddToRecentFiles(const std::string& path);
 // Gives the document's journal and picture store the names of another base
