@@ -182,50 +182,6 @@ bool CZonewrightDoc::PasswordListAllowsChanges() {
   return Locked;
 }
 
-bool CZonewrightDoc::OpenLegacyJournal(const std::string& path) {
-  const std::string atr = zw::BaseName(path) + ".atr";
-  const bool hasJournal = zw::File::Exists(path);
-  if (hasJournal || zw::File::Exists(atr)) {
-    if (hasJournal) {
-      JournalFile = OpenLockedJournal(path);
-      if (!JournalFile) return false;
-      // A list the user cannot open also protects the files it belongs to.
-      if (JournalFile->Length() >= sizeof(JournalHeader) && !PasswordListAllowsChanges()) {
-        JournalFile.reset();
-        return false;
-      }
-    }
-    const std::string question = ReplaceToken(zw::LoadString(10077), "%s", zw::BaseName(path));
-    if (zw::Ui().MessageBox(question, Caption(), zw::MsgButtons::YesNo, zw::MsgIcon::Question) !=
-        zw::ID_MSG_YES) {
-      JournalFile.reset();
-      return false;
-    }
-    zw::File::Remove(path);
-    zw::File::Remove(atr);
-    JournalFile.reset();
-    // The new journal has no list: the old one's passwords do not carry over.
-    PasswordFile.reset();
-    Locked = false;
-    CurrentUser = 0;
-  }
-  auto file = std::make_unique<zw::File>();
-  if (!file->Open(path, zw::File::kReadWrite | zw::File::kCreate | zw::File::kTruncate)) {
-    ShowNotFound(path);
-    return false;
-  }
-  if (!file->TryLockExclusive()) {
-    theApp.ShowError(10075);
-    return false;
-  }
-  JournalFile = std::move(file);
-  if (!CreateJournalAt(path)) {
-    ShowNotFound(path);
-    return false;
-  }
-  return true;
-}
-
 bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
   JournalFile = OpenLockedJournal(path);
   if (!JournalFile) return false;
@@ -301,7 +257,11 @@ bool CZonewrightDoc::OpenDocumentJournal() {
   JournalShortOpenLength = 0;
   if (theApp.DocPath.empty()) return OpenUntitledJournal();
   TempBase.clear();
-  const std::string path = JournalPathOf(theApp.DocPath);
-  if (zw::IsLegacyDocumentPath(theApp.DocPath)) return OpenLegacyJournal(path);
-  return OpenTitledJournal(path);
+  // Version 1.1 documents need a reader this build does not have: nothing
+  // beside them is touched.
+  if (zw::IsLegacyDocumentPath(theApp.DocPath)) {
+    zw::docfile::ShowFileMessage(10127, theApp.DocPath);
+    return false;
+  }
+  return OpenTitledJournal(JournalPathOf(theApp.DocPath));
 }

@@ -81,7 +81,6 @@ class CZonewrightDoc : public wxEvtHandler {
   bool OpenDocumentJournal();
   bool OpenUntitledJournal();
   bool OpenTitledJournal(const std::string& path);
-  bool OpenLegacyJournal(const std::string& path);
   bool CreateJournalAt(const std::string& path);
   // True when the journal names no password list or the user opened it.
   bool PasswordListAllowsChanges();
