@@ -1,5 +1,8 @@
 // Saving under a name, the save prompt and closing the document.
 #include <wx/app.h>
+#include <wx/filefn.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -42,6 +45,14 @@ std::unique_ptr<zw::File> OpenJournalAt(const std::string& path) {
 }
 
 std::string ProductName() { return theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName; }
+
+// Where Save As starts without a DefaultPath: the user's documents folder,
+// else the home folder (the program folder is not writable).
+std::string DocumentsFolder() {
+  wxString folder = wxStandardPaths::Get().GetDocumentsDir();
+  if (folder.empty() || !wxDirExists(folder)) folder = wxGetHomeDir();
+  return zw::WithSlash(zw::ToCp1252(folder));
+}
 
 }  // namespace
 
@@ -136,7 +147,8 @@ void CZonewrightDoc::OnFileSaveAs() { DoFileSaveAs(); }
 
 bool CZonewrightDoc::DoFileSaveAs() {
   zw::SaveFileRequest request;
-  request.folder = zw::GetProfileString(theApp.Section, "DefaultPath", zw::ProgramFolder());
+  request.folder = zw::GetProfileString(theApp.Section, "DefaultPath", "");
+  if (request.folder.empty()) request.folder = DocumentsFolder();
   request.filterDescription = ProductName() + " Files (*.atr)";
   request.pattern = "*.atr";
   request.fileName = "*.atr";
