@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,12 +89,16 @@ void WriteDefaultSizedMap(const std::string& dir) {
   zw::cart::WriteCartographyTable(dir + kCartographyTable, {{2, "BenchCounties"}, {600108, "BenchZips"}});
 }
 
+// Arg 1: the assignments form one user action, as the Alignment tool makes
+// them, so the journal takes their records at the action's end. Arg 0: each
+// record is written the moment it is appended, as outside an action.
 void BM_AssignUnitsInOneAction(benchmark::State& state) {
   LoadedMap map(WriteSmallPolygons);
   if (!map.loaded || map.doc->UnitCount != 100000) {
     state.SkipWithError("the synthetic map did not load");
     return;
   }
+  const bool oneAction = state.range(0) != 0;
   const int territories[2] = {AddTerritory(map), AddTerritory(map)};
   map.view->CurrentLevel = LEVEL_TERRITORY;
   map.view->SetTool(TOOL_ALIGNMENT);
@@ -102,12 +107,16 @@ void BM_AssignUnitsInOneAction(benchmark::State& state) {
     // Each action moves every unit: the target alternates.
     map.doc->CurrentItem[LEVEL_TERRITORY] = territories[round++ % 2];
     ++map.view->UndoGroup;
+    std::optional<CZonewrightDoc::JournalAction> action;
+    if (oneAction) action.emplace(*map.doc);
     for (int u = 1; u <= map.doc->UnitCount; ++u) map.view->AssignUnit(u, false);
+    action.reset();
     benchmark::DoNotOptimize(map.doc->Items[territories[0]].LastChild);
   }
   state.counters["units"] = map.doc->UnitCount;
+  state.counters["journal_MB"] = static_cast<double>(map.doc->JournalLength()) / 1e6;
 }
-BENCHMARK(BM_AssignUnitsInOneAction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignUnitsInOneAction)->ArgName("one_action")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The Alignment tool's release of a lasso of 12 vertices drawn round the
 // whole map (round an ellipse beyond the corners of its units' box), with Shift

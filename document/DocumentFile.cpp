@@ -1,7 +1,8 @@
 // The document file (".atr"): everything of a document that is neither
 // cartography nor hierarchy. The writer builds the whole file in memory and
 // writes it safely, then stamps the journal; the reader checks the whole
-// file before it changes anything of the document.
+// file before it changes anything of the document, and of a damaged file
+// takes what lies before the damage.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -28,8 +29,6 @@ using zw::docfile::kEdition;
 using zw::docfile::kMaxStoredText;
 using zw::docfile::kVersion;
 
-constexpr size_t kBannerSize = 124;
-constexpr size_t kJournalPathSize = 256;
 constexpr size_t kOldViewBlockSize = 384;
 constexpr int kPushpins = 500;
 constexpr int kTexts = 500;
@@ -127,9 +126,25 @@ struct StoredUnitLabel {
   int16_t codeLabel = 0, nameLabel = 0, words[2] = {};
 };
 
+// The parts of the file in their order; a damaged part and every part after
+// it take their defaults.
+enum class FilePart : unsigned {
+  None, Header, Levels, Items, UnitLabels, Pushpins, Texts, Symbols, Layers, LevelStyles, View
+};
+
+// The string naming a part in the message about a damaged file.
+unsigned PartNameId(FilePart part) { return 10139u + static_cast<unsigned>(part); }
+
 // Everything the file holds, checked, before any of it reaches the document.
 struct StoredDocument {
   uint32_t version = 0;
+  FilePart damaged = FilePart::None;
+  int levelsRead = 0;
+  int pushpinsRead = 0;
+  int textsRead = 0;
+  int symbolsRead = 0;
+  bool layersRead = false;
+  bool viewRead = false;
   StoredLevel levels[6];
   std::vector<StoredItem> items;
   std::vector<StoredUnitLabel> unitLabels;
@@ -147,45 +162,56 @@ struct StoredDocument {
   uint8_t oldView[kOldViewBlockSize] = {};
 };
 
-enum class ParseResult { Ok, TooNew, WrongEdition, Damaged };
+enum class ParseResult { Ok, TooNew, WrongEdition };
 
+// Reads the parts in order up to the first damage, which `out.damaged` names
+// (a read past the end or a stored length beyond what the writer produces).
 ParseResult ParseDocument(const std::vector<uint8_t>& bytes, StoredDocument& out) {
   ByteReader in(bytes.data(), bytes.size());
+  auto damaged = [&out](FilePart part) {
+    out.damaged = part;
+    return ParseResult::Ok;
+  };
   out.version = in.Value<uint32_t>();
   const uint32_t edition = in.Value<uint32_t>();
-  if (!in.Ok()) return ParseResult::Damaged;
+  if (!in.Ok()) return damaged(FilePart::Header);
   if (out.version > kVersion) return ParseResult::TooNew;
   if (edition != kEdition) return ParseResult::WrongEdition;
   if (out.version < 110) {
     in.Rewind();  // no banner and no journal path
-  } else {
-    in.Skip(kBannerSize);
-    in.Skip(kJournalPathSize);
+  } else if (!in.Skip(sizeof(zw::docfile::FileHead) - 8)) {
+    return damaged(FilePart::Header);
   }
 
   for (StoredLevel& level : out.levels) {
-    level.currentItem = in.Value<int32_t>();
+    StoredLevel read;
+    read.currentItem = in.Value<int32_t>();
     in.Skip(8);
-    level.nextNumber = in.Value<int32_t>();
-    level.name = in.Text();
-    level.templ = in.Text();
+    read.nextNumber = in.Value<int32_t>();
+    read.name = in.Text();
+    read.templ = in.Text();
+    if (!in.Ok()) return damaged(FilePart::Levels);
+    level = read;
+    ++out.levelsRead;
   }
 
   const uint32_t n = in.Value<uint32_t>();
-  if (!in.Ok() || n > static_cast<uint32_t>(kMaxItemNumber) || n * 10ull > in.Remaining())
-    return ParseResult::Damaged;
-  out.items.resize(n);
-  for (StoredItem& item : out.items) {
+  if (!in.Ok() || n > static_cast<uint32_t>(kMaxItemNumber)) return damaged(FilePart::Items);
+  out.items.reserve(std::min<size_t>(n, in.Remaining() / 10));
+  for (uint32_t i = 0; i < n; ++i) {
+    StoredItem item;
     item.codeLabel = in.Value<int16_t>();
     item.nameLabel = in.Value<int16_t>();
     item.words[0] = in.Value<int16_t>();
     item.words[1] = in.Value<int16_t>();
     item.state = in.Value<int16_t>();
+    if (!in.Ok()) return damaged(FilePart::Items);
+    out.items.push_back(item);
   }
 
   for (;;) {
     const uint8_t marker = in.Value<uint8_t>();
-    if (!in.Ok()) return ParseResult::Damaged;
+    if (!in.Ok()) return damaged(FilePart::UnitLabels);
     if (marker == 0) break;
     StoredUnitLabel entry;
     in.Get(entry.code, 12);
@@ -194,23 +220,36 @@ ParseResult ParseDocument(const std::vector<uint8_t>& bytes, StoredDocument& out
     entry.nameLabel = in.Value<int16_t>();
     entry.words[0] = in.Value<int16_t>();
     entry.words[1] = in.Value<int16_t>();
-    if (!in.Ok()) return ParseResult::Damaged;
+    if (!in.Ok()) return damaged(FilePart::UnitLabels);
     out.unitLabels.push_back(entry);
   }
 
-  in.Get(out.pushpins, sizeof out.pushpins);
-  for (int i = 0; i < kTexts && in.Ok(); ++i) {
-    in.Get(&out.texts[i], sizeof out.texts[i]);
-    out.textStrings[i] = in.Text();
+  for (MapPushpin& pin : out.pushpins) {
+    if (!in.Get(&pin, sizeof pin)) return damaged(FilePart::Pushpins);
+    ++out.pushpinsRead;
   }
-  in.Get(out.symbols, sizeof out.symbols);
+  for (int i = 0; i < kTexts; ++i) {
+    MapText text{};
+    in.Get(&text, sizeof text);
+    std::string string = in.Text();
+    if (!in.Ok()) return damaged(FilePart::Texts);
+    out.texts[i] = text;
+    out.textStrings[i] = std::move(string);
+    ++out.textsRead;
+  }
+  for (MapSymbol& symbol : out.symbols) {
+    if (!in.Get(&symbol, sizeof symbol)) return damaged(FilePart::Symbols);
+    ++out.symbolsRead;
+  }
 
   out.layerSlots = out.version < 150 ? 21 : kLayerSlots;
   in.Get(out.drawOrder, sizeof(int32_t) * static_cast<size_t>(out.layerSlots));
   in.Get(out.layers, sizeof(LayerRecord) * static_cast<size_t>(out.layerSlots));
+  if (!in.Ok()) return damaged(FilePart::Layers);
+  out.layersRead = true;
   if (out.version >= 110) {
+    if (!in.Get(out.levelStyles, sizeof out.levelStyles)) return damaged(FilePart::LevelStyles);
     out.hasLevelStyles = true;
-    in.Get(out.levelStyles, sizeof out.levelStyles);
   }
   if (out.version >= 150) {
     in.Get(&out.view, sizeof out.view);
@@ -218,7 +257,9 @@ ParseResult ParseDocument(const std::vector<uint8_t>& bytes, StoredDocument& out
     out.oldViewBlock = true;
     in.Get(out.oldView, sizeof out.oldView);
   }
-  return in.Ok() ? ParseResult::Ok : ParseResult::Damaged;
+  if (!in.Ok()) return damaged(FilePart::View);
+  out.viewRead = true;
+  return ParseResult::Ok;
 }
 
 // The 384-byte view block of files older than version 150, laid over the
@@ -280,17 +321,17 @@ class NoTreeRefreshScope {
   CZonewrightView* view_;
 };
 
-// Far more than the largest document the writer produces (about 14 MB).
+// Far more than the largest document the writer produces (about 14 MB):
+// what lies beyond is past the view block, where nothing is read.
 constexpr uint64_t kMaxDocumentFileSize = 64ull << 20;
 
-enum class FileRead { Ok, Missing, TooLarge };
-
-FileRead ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+// The file's bytes, at most kMaxDocumentFileSize of them; false when it
+// cannot be opened or read.
+bool ReadDocumentBytes(const std::string& path, std::vector<uint8_t>& bytes) {
   zw::File file;
-  if (!file.Open(path, zw::File::kRead)) return FileRead::Missing;
-  if (file.Length() > kMaxDocumentFileSize) return FileRead::TooLarge;
-  bytes.resize(static_cast<size_t>(file.Length()));
-  return file.Read(bytes.data(), bytes.size()) == bytes.size() ? FileRead::Ok : FileRead::Missing;
+  if (!file.Open(path, zw::File::kRead)) return false;
+  bytes.resize(static_cast<size_t>(std::min(file.Length(), kMaxDocumentFileSize)));
+  return file.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
 bool AnnotationsProjected(const CZonewrightView* view) { return view && view->GeometryProjected != 0; }
@@ -311,10 +352,14 @@ bool UnitLabelsDiffer(const CZonewrightDoc& doc, int u) {
 
 namespace zw::docfile {
 
-void ShowFileMessage(unsigned id, const std::string& insert) {
+void ShowFileMessage(unsigned id, const std::string& insert, const std::string& second) {
   std::string text = zw::LoadString(id);
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, insert);
+  size_t at = text.find("%s");
+  if (at != std::string::npos) {
+    text.replace(at, 2, insert);
+    at = text.find("%s", at + insert.size());
+    if (at != std::string::npos) text.replace(at, 2, second);
+  }
   text = theApp.ReplaceMessageTokens(text);
   const std::string product = theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName;
   char caption[512];
@@ -324,6 +369,16 @@ void ShowFileMessage(unsigned id, const std::string& insert) {
 
 void AddToRecentFiles(const std::string& path) { theApp.AddToRecentFiles(path); }
 
+uint32_t SavedJournalLengthIn(const std::string& documentFilePath) {
+  zw::File file;
+  FileHead head{};
+  if (!file.Open(documentFilePath, zw::File::kRead) || file.Read(&head, sizeof head) != sizeof head) return 0;
+  if (head.Version < 110 || head.Version > kVersion || head.Edition != kEdition) return 0;
+  // Earlier writers may have filled the field with a long path.
+  if (!std::memchr(head.JournalPath, 0, sizeof head.JournalPath)) return 0;
+  return head.SavedJournalLength >= sizeof(JournalHeader) ? head.SavedJournalLength : 0;
+}
+
 }  // namespace zw::docfile
 
 bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
@@ -332,19 +387,36 @@ bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
   const std::string base = zw::BaseName(path);
   const std::string atr = base + ".atr";
 
+  const bool hasJournal = JournalFile && JournalFile->IsOpen();
+  // Every change must be in the journal before the pair is saved.
+  if (hasJournal && !FlushJournal()) {
+    zw::docfile::ShowFileMessage(10125, JournalFile->Path());
+    return false;
+  }
   // The journal must carry the document's name before the pair is saved.
-  if (JournalFile && JournalFile->IsOpen() &&
-      zw::CanonicalBaseName(JournalFile->Path()) != zw::CanonicalBaseName(atr)) {
+  if (hasJournal && zw::CanonicalBaseName(JournalFile->Path()) != zw::CanonicalBaseName(atr)) {
     if (!zw::docfile::RelocateSideFiles(*this, atr)) return false;
   }
   if (Locked && CurrentUser == 0) SavePasswordList();
+  // The records the document file counts as saved are on the disk first.
+  uint32_t journalLength = 0;
+  if (JournalFile && JournalFile->IsOpen()) {
+    if (!JournalFile->Sync()) {
+      zw::docfile::ShowFileMessage(10125, JournalFile->Path());
+      return false;
+    }
+    journalLength = static_cast<uint32_t>(JournalLength());
+  }
 
   const bool slot = view && view->HierarchySlot != 0;
   ByteWriter out;
-  out.Value<uint32_t>(kVersion);
-  out.Value<uint32_t>(kEdition);
-  out.Field(zw::LoadString(105), kBannerSize);
-  out.Field(base + ".aln", kJournalPathSize);
+  zw::docfile::FileHead head{};
+  head.Version = kVersion;
+  head.Edition = kEdition;
+  zw::CopyToField(head.Banner, sizeof head.Banner, zw::LoadString(105));
+  zw::CopyToField(head.JournalPath, sizeof head.JournalPath, base + ".aln");
+  head.SavedJournalLength = journalLength;
+  out.Value(head);
 
   for (int k = 0; k < 6; ++k) {
     out.Value<int32_t>(slot ? 6 - k : CurrentItem[k]);
@@ -415,14 +487,16 @@ bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
   theApp.DocPath = atr;
   zw::docfile::AddToRecentFiles(atr);
 
-  // Only now that the file is in place does the journal count as saved.
+  // Only now that the file is in place does the journal count as saved. A
+  // stamp that does not happen is made good by the next open, which reads
+  // the length from the document file.
   JournalHeader header{};
   if (ReadJournalHeader(header)) {
     header.Version = kJournalVersion;
-    header.SavedLength = static_cast<uint32_t>(JournalFile->Length());
+    header.SavedLength = journalLength;
     WriteJournalHeader(header);
-    JournalFile->Seek(JournalFile->Length());
   }
+  JournalShortOpenLength = 0;
   TempBase.clear();
   SetModifiedFlag(false);
   return true;
@@ -450,16 +524,9 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
 
   const std::string atr = zw::BaseName(path) + ".atr";
   std::vector<uint8_t> bytes;
-  switch (ReadWholeFile(atr, bytes)) {
-    case FileRead::Ok:
-      break;
-    case FileRead::Missing:
-      DetachFromUnreadableFile(*this);
-      return false;
-    case FileRead::TooLarge:
-      zw::docfile::ShowFileMessage(10120, atr);
-      DetachFromUnreadableFile(*this);
-      return false;
+  if (!ReadDocumentBytes(atr, bytes)) {
+    DetachFromUnreadableFile(*this);
+    return false;
   }
   NoTreeRefreshScope noRefresh(view);
 
@@ -475,17 +542,23 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
       theApp.ShowError(10022);
       DetachFromUnreadableFile(*this);
       return false;
-    case ParseResult::Damaged:
-      zw::docfile::ShowFileMessage(10120, atr);
-      DetachFromUnreadableFile(*this);
-      return false;
   }
   const StoredDocument& s = *stored;
   zw::docfile::AddToRecentFiles(atr);
 
+  // The journal holds the hierarchy and the alignment, whatever became of
+  // the document file.
   ReplayJournal();
 
+  CLevelNames defaults;
+  defaults.Reset();
   for (int k = 0; k < 6; ++k) {
+    if (k >= s.levelsRead) {
+      g_LevelNames.NextNumber[k] = defaults.NextNumber[k];
+      g_LevelNames.Names[k] = defaults.Names[k];
+      g_LevelNames.Templates[k] = defaults.Templates[k];
+      continue;
+    }
     const StoredLevel& level = s.levels[k];
     if (level.currentItem >= 0 && level.currentItem <= ItemCount) CurrentItem[k] = level.currentItem;
     g_LevelNames.NextNumber[k] = level.nextNumber;
@@ -522,21 +595,22 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
   }
 
   // Coordinates are geographic in the file; they follow the geometry's state.
+  // Records the file did not deliver keep the load's.
   const bool projected = AnnotationsProjected(view);
-  for (int i = 0; i < kPushpins; ++i) {
+  for (int i = 0; i < s.pushpinsRead; ++i) {
     MapPushpin pin = s.pushpins[i];
     if (pin.Flags & PUSHPIN_DELETED) pin = MapPushpin{};
     if (projected && (pin.Flags & PUSHPIN_IN_USE)) view->ProjectPoint(&pin.X, &pin.Y);
     Pushpins[i] = pin;
   }
-  for (int i = 0; i < kTexts; ++i) {
+  for (int i = 0; i < s.textsRead; ++i) {
     MapText text = s.texts[i];
     if (text.Flags & kTextDeleted) text = MapText{};
     if (projected && (text.Flags & kTextInUse)) view->ProjectPoint(&text.X, &text.Y);
     Texts[i] = text;
     TextStrings[i] = s.textStrings[i];
   }
-  for (int i = 0; i < kSymbols; ++i) {
+  for (int i = 0; i < s.symbolsRead; ++i) {
     MapSymbol symbol = s.symbols[i];
     if (symbol.Flags & kSymbolDeleted) symbol = MapSymbol{};
     if (projected && symbol.Kind != 0) {
@@ -546,12 +620,14 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
     Symbols[i] = symbol;
   }
 
-  // Stored layer styles go to the loaded layers of the same display name.
-  const int K = s.layerSlots;
+  // Stored layer styles go to the loaded layers of the same display name;
+  // without them every loaded layer takes a draw-order place of its own.
+  const int K = s.layersRead ? s.layerSlots : kLayerSlots;
+  const int storedLayers = s.layersRead ? K : 0;
   int32_t storedToLoaded[kLayerSlots];
   int32_t loadedToStored[kLayerSlots];
   for (int i = 0; i < kLayerSlots; ++i) storedToLoaded[i] = loadedToStored[i] = -1;
-  for (int j = 0; j < K; ++j) {
+  for (int j = 0; j < storedLayers; ++j) {
     const LayerRecord& from = s.layers[j];
     for (int k = 0; k < K; ++k) {
       if (!LayerLoaded[k] || !SameName(Layers[k].DisplayName, from.DisplayName, sizeof from.DisplayName)) continue;
@@ -568,8 +644,8 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
     }
   }
   for (int i = 0; i < K; ++i) {
-    const int32_t j = s.drawOrder[i];
-    DrawOrder[i] = j >= 0 && j < K ? storedToLoaded[j] : -1;
+    const int32_t j = s.layersRead ? s.drawOrder[i] : -1;
+    DrawOrder[i] = j >= 0 && j < storedLayers ? storedToLoaded[j] : -1;
   }
   for (int k = 0; k < K; ++k) {
     if (!LayerLoaded[k] || loadedToStored[k] != -1 || Layers[k].DisplayName[0] == 0) continue;
@@ -596,16 +672,21 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
   if (s.hasLevelStyles) std::memcpy(LevelStyles, s.levelStyles, sizeof LevelStyles);
 
   if (view) {
-    const ViewBlock block =
-        s.oldViewBlock ? ConvertOldViewBlock(s.oldView, zw::viewmap::MakeViewBlock(*view)) : s.view;
-    zw::viewmap::ApplyViewBlock(*view, block, storedToLoaded, K);
-    CheckViewIndexes(*view, *this);
-    // The stored flags may switch the projection: bring geometry and
-    // annotations to their state.
-    view->ReprojectDocument();
+    if (s.viewRead) {
+      const ViewBlock block =
+          s.oldViewBlock ? ConvertOldViewBlock(s.oldView, zw::viewmap::MakeViewBlock(*view)) : s.view;
+      zw::viewmap::ApplyViewBlock(*view, block, storedToLoaded, K);
+      CheckViewIndexes(*view, *this);
+      // The stored flags may switch the projection: bring geometry and
+      // annotations to their state.
+      view->ReprojectDocument();
+    }
     if (!(view->Flags & VF_SHOW_UNASSIGNED) && Items && ItemCount >= 3)
       Items[3].Flags &= ~static_cast<uint32_t>(ITEM_DISPLAYED);
   }
   if (page) page->RefreshItems();
+  // Damage is told once everything else is in place; the document keeps its
+  // name, and a save writes the file whole again.
+  if (s.damaged != FilePart::None) zw::docfile::ShowFileMessage(10126, atr, zw::LoadString(PartNameId(s.damaged)));
   return true;
 }

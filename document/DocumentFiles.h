@@ -1,6 +1,7 @@
 // Shared by the document file's reader, writer and the save commands.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,8 +14,30 @@ inline constexpr uint32_t kEdition = 1;
 // Stored names, templates and texts longer than this mark a damaged file.
 inline constexpr uint32_t kMaxStoredText = 1000;
 
-// Shows message id with `insert` in place of its "%s".
-void ShowFileMessage(unsigned id, const std::string& insert);
+// The fixed start of a document file of version 110 and later.
+struct FileHead {
+  uint32_t Version;
+  uint32_t Edition;
+  char Banner[124];
+  // The journal's path, NUL-terminated; never read back. The four bytes
+  // after it, zero in files of earlier writers, hold the journal's length
+  // this file was saved with, so that a save cut off before the journal was
+  // stamped is still known as saved.
+  char JournalPath[252];
+  uint32_t SavedJournalLength;
+};
+static_assert(sizeof(FileHead) == 388);
+static_assert(offsetof(FileHead, Edition) == 4);
+static_assert(offsetof(FileHead, Banner) == 8);
+static_assert(offsetof(FileHead, JournalPath) == 132);
+static_assert(offsetof(FileHead, SavedJournalLength) == 384);
+
+// The journal length a document file records (0 when it records none or
+// cannot be read).
+uint32_t SavedJournalLengthIn(const std::string& documentFilePath);
+
+// Shows message id with the inserts in place of its "%s", in order.
+void ShowFileMessage(unsigned id, const std::string& insert, const std::string& second = std::string());
 // Adds a path to the program's recent-file list.
 void AddToRecentFiles(const std::string& path);
 // Gives the document's journal and picture store the names of another base

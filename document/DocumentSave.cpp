@@ -1,5 +1,8 @@
 // Saving under a name, the save prompt and closing the document.
 #include <wx/app.h>
+#include <wx/filefn.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -42,6 +45,14 @@ std::unique_ptr<zw::File> OpenJournalAt(const std::string& path) {
 }
 
 std::string ProductName() { return theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName; }
+
+// Where Save As starts without a DefaultPath: the user's documents folder,
+// else the home folder (the program folder is not writable).
+std::string DocumentsFolder() {
+  wxString folder = wxStandardPaths::Get().GetDocumentsDir();
+  if (folder.empty() || !wxDirExists(folder)) folder = wxGetHomeDir();
+  return zw::WithSlash(zw::ToCp1252(folder));
+}
 
 }  // namespace
 
@@ -99,6 +110,7 @@ bool RelocateSideFiles(CZonewrightDoc& doc, const std::string& newDocumentPath) 
     if (!opened) {
       if (zw::File::Exists(newJournal) && !zw::File::Exists(oldJournal)) MoveFile(newJournal, oldJournal);
       doc.JournalFile = OpenJournalAt(oldJournal);
+      doc.JournalAppend.File = nullptr;
       undoStore();
       ShowFileMessage(10123, oldJournal);
       return false;
@@ -114,13 +126,13 @@ bool RelocateSideFiles(CZonewrightDoc& doc, const std::string& newDocumentPath) 
     doc.CutJournalBack();
   }
   doc.JournalFile = std::move(opened);
+  doc.JournalAppend.File = nullptr;  // its length is taken afresh
 
   JournalHeader header{};
   if (doc.ReadJournalHeader(header)) {
     zw::CopyToField(header.OwnPath, sizeof header.OwnPath, newJournal);
     doc.WriteJournalHeader(header);
   }
-  doc.JournalFile->Seek(doc.JournalFile->Length());
   return true;
 }
 
@@ -135,7 +147,8 @@ void CZonewrightDoc::OnFileSaveAs() { DoFileSaveAs(); }
 
 bool CZonewrightDoc::DoFileSaveAs() {
   zw::SaveFileRequest request;
-  request.folder = zw::GetProfileString(theApp.Section, "DefaultPath", zw::ProgramFolder());
+  request.folder = zw::GetProfileString(theApp.Section, "DefaultPath", "");
+  if (request.folder.empty()) request.folder = DocumentsFolder();
   request.filterDescription = ProductName() + " Files (*.atr)";
   request.pattern = "*.atr";
   request.fileName = "*.atr";
@@ -185,6 +198,7 @@ void CZonewrightDoc::OnFileClose() {
 void CZonewrightDoc::OnCloseDocument() { CloseDocument(); }
 
 void CZonewrightDoc::CloseDocument() {
+  FlushJournal();
   theApp.NoDocument = true;
   if (g_pSidePane) g_pSidePane->ClearPanes();
   if (g_pView && g_pView->GetDocument() == this) g_pView = nullptr;

@@ -98,10 +98,15 @@ void CZonewrightDoc::AppendJournalRecord(int type, int n, uint16_t kind) {
   if (!JournalFile || !JournalFile->IsOpen()) return;
 
   const bool hasImage = item && (type == JOURNAL_NEW_ITEM || type == JOURNAL_ITEM_CHANGED);
-  const uint64_t at = JournalFile->Length();
+  const uint64_t at = JournalLength();
   const uint32_t size = JournalRecordSize(kJournalMarker, hasImage ? type : JOURNAL_MOVED);
-  // Record positions are 32-bit: a journal never grows past them.
-  if (at + size > UINT32_MAX) return;
+  // Record positions are 32-bit: a journal never grows past them. The
+  // change stays in memory, so the document stays modified.
+  if (at + size > UINT32_MAX) {
+    DropJournalRecord();
+    MarkModified();
+    return;
+  }
   const uint32_t pos = static_cast<uint32_t>(at);
 
   JournalRecord record{};
@@ -132,7 +137,7 @@ void CZonewrightDoc::AppendJournalRecord(int type, int n, uint16_t kind) {
     lastPos = &unit->LastJournalPos;
   }
 
-  // One write per record, so a crash can only leave a torn tail, which the
+  // Whole records only: a crash can leave a torn tail at most, which the
   // next open cuts away.
   uint8_t buffer[4 + sizeof(JournalRecord) + sizeof(HierarchyItem)];
   const uint32_t marker = kJournalMarker;
@@ -144,11 +149,9 @@ void CZonewrightDoc::AppendJournalRecord(int type, int n, uint16_t kind) {
     image.LastJournalPos = pos;  // the image shows the item as this record leaves it
     std::memcpy(buffer + 4 + sizeof record, &image, sizeof image);
   }
-  if (!JournalFile->Seek(pos) || !JournalFile->Write(buffer, size)) {
-    JournalFile->SetLength(pos);
-    return;
-  }
+  // The position is the record's from now on, written or still pending.
   *lastPos = pos;
+  QueueJournalBytes(buffer, size);
   MarkModified();
 }
 
@@ -285,6 +288,7 @@ bool CZonewrightDoc::IsInDeletionBlock() {
 
 bool CZonewrightDoc::OpenJournalForReplay() {
   if (!JournalFile || !JournalFile->IsOpen()) return false;
+  FlushJournal();
   Journal.Length = JournalFile->Length();
   Journal.Position = 0;
   Journal.BlockEnd = 0;

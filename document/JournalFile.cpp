@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/BaseName.h"
+#include "document/DocumentFiles.h"
 #include "document/ZonewrightDoc.h"
 #include "platform/AppFolders.h"
 #include "platform/Text.h"
@@ -88,6 +89,15 @@ void CZonewrightDoc::InitJournalHeader(JournalHeader& header, const std::string&
   header.SavedLength = 0;
 }
 
+uint64_t CZonewrightDoc::SavedJournalLength(const JournalHeader& header) {
+  const uint64_t stamped = header.Version >= kJournalOldestRecoverable ? header.SavedLength : 0;
+  // The document file is written first: when a save ended before it
+  // stamped the journal, the document file knows the saved length.
+  const uint64_t filed =
+      JournalFile ? zw::docfile::SavedJournalLengthIn(zw::BaseName(JournalFile->Path()) + ".atr") : 0;
+  return std::max(stamped, filed);
+}
+
 void CZonewrightDoc::CutJournalBack() {
   if (!JournalFile || !JournalFile->IsOpen()) return;
   // Never cut a journal another copy of the program holds (the lock is ours
@@ -104,8 +114,11 @@ void CZonewrightDoc::CutJournalBack() {
     JournalFile->SetLength(0);
     return;
   }
-  if (header.SavedLength < sizeof(JournalHeader) || header.SavedLength > length) return;
-  if (header.SavedLength < length) JournalFile->SetLength(header.SavedLength);
+  // A journal found short of its save keeps what it had when opened, until
+  // a save of this session stamps it anew.
+  const uint64_t saved = JournalShortOpenLength != 0 ? JournalShortOpenLength : SavedJournalLength(header);
+  if (saved < sizeof(JournalHeader) || saved > length) return;
+  if (saved < length) JournalFile->SetLength(saved);
 }
 
 namespace {
@@ -169,60 +182,28 @@ bool CZonewrightDoc::PasswordListAllowsChanges() {
   return Locked;
 }
 
-bool CZonewrightDoc::OpenLegacyJournal(const std::string& path) {
-  const std::string atr = zw::BaseName(path) + ".atr";
-  const bool hasJournal = zw::File::Exists(path);
-  if (hasJournal || zw::File::Exists(atr)) {
-    if (hasJournal) {
-      JournalFile = OpenLockedJournal(path);
-      if (!JournalFile) return false;
-      // A list the user cannot open also protects the files it belongs to.
-      if (JournalFile->Length() >= sizeof(JournalHeader) && !PasswordListAllowsChanges()) {
-        JournalFile.reset();
-        return false;
-      }
-    }
-    const std::string question = ReplaceToken(zw::LoadString(10077), "%s", zw::BaseName(path));
-    if (zw::Ui().MessageBox(question, Caption(), zw::MsgButtons::YesNo, zw::MsgIcon::Question) !=
-        zw::ID_MSG_YES) {
-      JournalFile.reset();
-      return false;
-    }
-    zw::File::Remove(path);
-    zw::File::Remove(atr);
-    JournalFile.reset();
-    // The new journal has no list: the old one's passwords do not carry over.
-    PasswordFile.reset();
-    Locked = false;
-    CurrentUser = 0;
-  }
-  auto file = std::make_unique<zw::File>();
-  if (!file->Open(path, zw::File::kReadWrite | zw::File::kCreate | zw::File::kTruncate)) {
-    ShowNotFound(path);
-    return false;
-  }
-  if (!file->TryLockExclusive()) {
-    theApp.ShowError(10075);
-    return false;
-  }
-  JournalFile = std::move(file);
-  if (!CreateJournalAt(path)) {
-    ShowNotFound(path);
-    return false;
-  }
-  return true;
-}
-
 bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
   JournalFile = OpenLockedJournal(path);
   if (!JournalFile) return false;
   uint64_t length = JournalFile->Length();
+  // Record positions are 32-bit: past them every link would be wrong.
+  if (length > UINT32_MAX) {
+    zw::docfile::ShowFileMessage(10129, path);
+    JournalFile.reset();
+    return false;
+  }
+  const std::string atr = zw::BaseName(path) + ".atr";
   if (length == 0) {
+    // A saved document's journal holds at least its header: this one lost
+    // everything, which the user must know before working on.
+    const bool lost = zw::File::Exists(atr);
+    if (lost) zw::docfile::ShowFileMessage(10128, path);
     // An empty journal holds nothing yet: give it its header.
     if (!CreateJournalAt(path)) {
       ShowNotFound(path);
       return false;
     }
+    if (lost) JournalShortOpenLength = sizeof(JournalHeader);
     return true;
   }
   JournalHeader header{};
@@ -237,7 +218,21 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
     JournalFile->SetLength(whole);
     length = whole;
   }
-  if (header.Version < kJournalOldestRecoverable || header.SavedLength >= length) return true;
+  const uint64_t saved = SavedJournalLength(header);
+  if (saved > length) {
+    // Cut below its last save: what is left is all there is. Nothing is
+    // written over, and closing cuts back no further than this.
+    zw::docfile::ShowFileMessage(10128, path);
+    JournalShortOpenLength = length;
+    return true;
+  }
+  if (saved > header.SavedLength && header.Version >= kJournalOldestRecoverable) {
+    // A save ended between writing the document file and stamping the
+    // journal: finish it.
+    header.SavedLength = static_cast<uint32_t>(saved);
+    WriteJournalHeader(header);
+  }
+  if (header.Version < kJournalOldestRecoverable || saved >= length) return true;
 
   // Unsaved changes. Whether they are kept or dropped is a change the
   // password list must allow first.
@@ -251,16 +246,22 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
     WriteJournalHeader(header);
   } else {
     // The header itself is never cut away.
-    JournalFile->SetLength(std::max<uint64_t>(header.SavedLength, sizeof(JournalHeader)));
+    JournalFile->SetLength(std::max<uint64_t>(saved, sizeof(JournalHeader)));
   }
   return true;
 }
 
 bool CZonewrightDoc::OpenDocumentJournal() {
   JournalFile.reset();
+  JournalAppend.File = nullptr;  // what waited for the old journal goes with it
+  JournalShortOpenLength = 0;
   if (theApp.DocPath.empty()) return OpenUntitledJournal();
   TempBase.clear();
-  const std::string path = JournalPathOf(theApp.DocPath);
-  if (zw::IsLegacyDocumentPath(theApp.DocPath)) return OpenLegacyJournal(path);
-  return OpenTitledJournal(path);
+  // Version 1.1 documents need a reader this build does not have: nothing
+  // beside them is touched.
+  if (zw::IsLegacyDocumentPath(theApp.DocPath)) {
+    zw::docfile::ShowFileMessage(10127, theApp.DocPath);
+    return false;
+  }
+  return OpenTitledJournal(JournalPathOf(theApp.DocPath));
 }

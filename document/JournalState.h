@@ -8,6 +8,10 @@
 
 #include "document/Records.h"
 
+namespace zw {
+class File;
+}
+
 // What kind of object a journal record is appended for.
 enum JournalKind : uint16_t {
   JOURNAL_UNIT = 0,
@@ -56,4 +60,18 @@ struct JournalState {
   uint64_t BufferStart = 0;
   size_t BufferLength = 0;
   uint64_t Cursor = 0;  // where the next read starts
+};
+
+// Records appended but not yet in the file, in order, with the file position
+// each was given: during a user action they wait to go out together, after a
+// failed write they wait until the journal takes them again. The journal's
+// length is kept here, so an append costs no system call of its own.
+struct JournalAppendState {
+  const zw::File* File = nullptr;  // the open journal FileEnd belongs to
+  uint64_t FileEnd = 0;            // the file's length: where Pending goes
+  std::vector<uint8_t> Pending;
+  size_t NextFlushAt = 1 << 20;  // inside an action: the pending size that writes next
+  int ActionDepth = 0;     // open user actions
+  bool Failing = false;    // a write failed and the user has been told
+  bool Overflowed = false;  // records were dropped: they lay past 32-bit positions
 };

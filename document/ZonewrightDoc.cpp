@@ -1,7 +1,5 @@
 #include "document/ZonewrightDoc.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -36,11 +34,6 @@ void SetUpFixedItem(HierarchyItem& item, const char* code, const std::string& na
   item.Parent = static_cast<int16_t>(parent);
   item.Colour = colour;
   item.Flags = ITEM_DISPLAYED | ITEM_NO_MEMBERS;
-}
-
-bool EndsWithNoCase(const std::string& text, const char* suffix) {
-  size_t n = std::strlen(suffix);
-  return text.size() >= n && ::strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
 }
 
 }  // namespace
@@ -157,23 +150,15 @@ bool CZonewrightDoc::ResetFields() {
 }
 
 CZonewrightDoc::~CZonewrightDoc() {
-  // The journal this document really held; a legacy document's journal is
-  // only removed when it is that one (the user may have refused to replace
-  // an existing journal, which then must survive).
-  const std::string heldJournal = JournalFile ? JournalFile->Path() : std::string();
   if (JournalFile) {
     CutJournalBack();
     JournalFile.reset();
   }
   PasswordFile.reset();
-  if (!theApp.DocPath.empty()) {
-    if (EndsWithNoCase(theApp.DocPath, ".zws")) {
-      const std::string journal = zw::BaseName(theApp.DocPath) + ".aln";
-      if (!heldJournal.empty() && heldJournal == journal) zw::File::Remove(journal);
-    } else {
-      zw::WriteProfileString(theApp.Section, "PreviousSession", theApp.DocPath);
-    }
-  }
+  // A version 1.1 document was never opened: nothing of it is remembered,
+  // and no file beside it is touched.
+  if (!theApp.DocPath.empty() && !zw::IsLegacyDocumentPath(theApp.DocPath))
+    zw::WriteProfileString(theApp.Section, "PreviousSession", theApp.DocPath);
   FreeArrays();
 }
 

@@ -81,7 +81,6 @@ class CZonewrightDoc : public wxEvtHandler {
   bool OpenDocumentJournal();
   bool OpenUntitledJournal();
   bool OpenTitledJournal(const std::string& path);
-  bool OpenLegacyJournal(const std::string& path);
   bool CreateJournalAt(const std::string& path);
   // True when the journal names no password list or the user opened it.
   bool PasswordListAllowsChanges();
@@ -90,8 +89,29 @@ class CZonewrightDoc : public wxEvtHandler {
   void InitJournalHeader(JournalHeader& header, const std::string& ownPath);
   // Cuts the journal back to its last-saved length (when its header is sound).
   void CutJournalBack();
-  // Appends one record for object n of the kind (JournalKind).
+  // Appends one record for object n of the kind (JournalKind). Outside a
+  // user action the record is written at once; inside one it waits for the
+  // action's end. A record the file refuses stays pending (the user is told
+  // once), and the document stays modified.
   void AppendJournalRecord(int type, int n, uint16_t kind);
+  // Writes the pending records; true when every record appended so far is
+  // in the file.
+  bool FlushJournal();
+  // The journal's length with the pending records.
+  uint64_t JournalLength();
+  // Holds the records of one user action in memory and writes them with as
+  // few writes as it can when the outermost action ends. Anything that reads
+  // the journal writes them first.
+  class JournalAction {
+   public:
+    explicit JournalAction(CZonewrightDoc& doc);
+    ~JournalAction();
+    JournalAction(const JournalAction&) = delete;
+    JournalAction& operator=(const JournalAction&) = delete;
+
+   private:
+    CZonewrightDoc& doc_;
+  };
   void ReplayJournal();
   bool OpenJournalForReplay();
   void RewriteJournalRecord();
@@ -107,7 +127,19 @@ class CZonewrightDoc : public wxEvtHandler {
   void ReplayNewItem(bool applied, Time32 day);
   void ReplayChangedItem();
   void ReplayMergedItem(CZonewrightView& view);
+  // The journal length the document was last saved with: the header's, or
+  // the one its document file records when that is larger (a save cut off
+  // between the two).
+  uint64_t SavedJournalLength(const JournalHeader& header);
+  // The append's two ends: the record's bytes join the pending ones, or a
+  // record that no 32-bit position can hold is given up (and told).
+  void QueueJournalBytes(const void* bytes, size_t size);
+  void DropJournalRecord();
   JournalState Journal;
+  JournalAppendState JournalAppend;
+  // The journal's length when it was found shorter than its saved length on
+  // opening (0 otherwise): closing cuts it back no further.
+  uint64_t JournalShortOpenLength = 0;
 
   // --- document files ----------------------------------------------------
   bool WriteDocumentFile(const std::string& path);

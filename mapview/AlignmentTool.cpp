@@ -267,6 +267,7 @@ void CZonewrightView::ToolAlignment(wxDC* dc, int message) {
     if (go && !doc->CanUserAccessItem(doc->CurrentItem[level])) go = false;
     if (go) {
       zw::WaitCursor wait;
+      CZonewrightDoc::JournalAction action(*doc);  // the journal is written once, at the end
       for (int i = 1; i <= doc->ItemCount; ++i) doc->Items[i].Flags &= ~ITEM_CHANGED;
       const bool progress = BeginProgress(202u, doc->UnitCount);
       const int mode = DestinationDlg->Mode;

@@ -42,6 +42,7 @@ struct Replay {
 // and present). The read-ahead copy is dropped first: appends since it was
 // filled do not reach it.
 bool ReadJournalAt(CZonewrightDoc& doc, uint32_t pos, JournalRecord* record, HierarchyItem* image) {
+  doc.FlushJournal();
   if (!doc.JournalFile || !doc.JournalFile->IsOpen() || pos == 0) return false;
   if (pos >= doc.JournalFile->Length()) return false;
   const uint64_t cursor = doc.Journal.Cursor;
@@ -348,6 +349,7 @@ void ReplayGroup(CZonewrightView& view, bool redo) {
   if (redo ? view.UndoPos >= view.UndoLimit : view.UndoPos <= 0) return;
 
   zw::WaitCursor wait;
+  CZonewrightDoc::JournalAction action(*doc);  // the journal is written once, at the end
   const uint32_t tool = view.CurrentTool;
   view.SetTool(redo ? TOOL_REDO : TOOL_UNDO);
   const std::vector<UndoRecord>& log = view.UndoLog;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -12,8 +13,28 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace zw {
+
+namespace {
+
+FileStepHook& StepHook() {
+  static FileStepHook hook;
+  return hook;
+}
+
+// False when an installed test hook fails the step.
+bool StepAllowed(FileStep step, const std::string& path) {
+  const FileStepHook& hook = StepHook();
+  if (!hook || hook(step, path)) return true;
+  errno = ENOSPC;
+  return false;
+}
+
+}  // namespace
+
+void SetFileStepHook(FileStepHook hook) { StepHook() = std::move(hook); }
 
 File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
 
@@ -35,6 +56,7 @@ bool File::Open(const std::string& path, unsigned mode) {
   else flags |= O_RDONLY;
   if (mode & kCreate) flags |= O_CREAT;
   if (mode & kTruncate) flags |= O_TRUNC;
+  if ((mode & (kCreate | kTruncate)) && !StepAllowed(FileStep::Create, path)) return false;
   int fd;
   do {
     fd = ::open(path.c_str(), flags, 0644);
@@ -69,11 +91,24 @@ size_t File::Read(void* buffer, size_t size) {
 }
 
 bool File::Write(const void* buffer, size_t size) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || !StepAllowed(FileStep::Write, path_)) return false;
   const auto* in = static_cast<const uint8_t*>(buffer);
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::write(fd_, in + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool File::WriteAt(uint64_t position, const void* buffer, size_t size) {
+  if (fd_ < 0 || !StepAllowed(FileStep::Write, path_)) return false;
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd_, in + done, size - done, static_cast<off_t>(position + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
@@ -98,10 +133,10 @@ uint64_t File::Length() const {
 }
 
 bool File::SetLength(uint64_t length) {
-  return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+  return fd_ >= 0 && StepAllowed(FileStep::SetLength, path_) && ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
 }
 
-bool File::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool File::Sync() { return fd_ >= 0 && StepAllowed(FileStep::Sync, path_) && ::fsync(fd_) == 0; }
 
 bool File::TryLockExclusive() { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
 
@@ -114,10 +149,12 @@ bool File::Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool File::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool File::Remove(const std::string& path) {
+  return StepAllowed(FileStep::Remove, path) && ::unlink(path.c_str()) == 0;
+}
 
 bool File::Rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  return StepAllowed(FileStep::Rename, to) && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool File::Copy(const std::string& from, const std::string& to) {
@@ -149,10 +186,48 @@ SafeFileWriter::~SafeFileWriter() {
   }
 }
 
+namespace {
+
+// The process id in a temporary name made by Begin ("<target>.tmp<pid>_<n>"),
+// 0 when the name is not of that form.
+pid_t TemporaryOwner(const std::string& name, const std::string& targetName) {
+  const std::string prefix = targetName + ".tmp";
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  size_t i = prefix.size();
+  long pid = 0;
+  const size_t pidStart = i;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < (1L << 30)) pid = pid * 10 + (name[i++] - '0');
+  if (i == pidStart || i >= name.size() || name[i] != '_') return 0;
+  const size_t attemptStart = ++i;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+  if (i == attemptStart || i != name.size()) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+void SafeFileWriter::RemoveLeftovers(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string targetName = FileNameOf(target);
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> leftovers;
+  while (dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name, targetName);
+    // A writer still running may be about to commit its file.
+    if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+      leftovers.push_back(folder + entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& path : leftovers) File::Remove(path);
+}
+
 bool SafeFileWriter::Begin() {
+  RemoveLeftovers(target_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = target_ + ".tmp" + std::to_string(::getpid()) + "_" +
                             std::to_string(attempt);
+    if (!StepAllowed(FileStep::Create, candidate)) return false;
     int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       ::close(fd);
@@ -179,7 +254,7 @@ bool SafeFileWriter::Commit() {
   std::string folder = FolderOf(target_);
   int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    ::fsync(dfd);
+    if (StepAllowed(FileStep::Sync, folder)) ::fsync(dfd);
     ::close(dfd);
   }
   return true;

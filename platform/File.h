@@ -5,9 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zw {
+
+// The steps that change a file, as a test sees them.
+enum class FileStep { Create, Write, SetLength, Sync, Rename, Remove };
+// A test seam: called before every step that changes a file. Returning false
+// makes the step fail as a full disk would (errno ENOSPC), leaving the file
+// as it was. The program installs none.
+using FileStepHook = std::function<bool(FileStep step, const std::string& path)>;
+void SetFileStepHook(FileStepHook hook);
 
 class File {
  public:
@@ -34,8 +43,10 @@ class File {
 
   // Reads up to size bytes at the current position; returns what was read.
   size_t Read(void* buffer, size_t size);
-  // Writes all bytes in one call; false when fewer went out.
+  // Writes all bytes at the current position; false when fewer went out.
   bool Write(const void* buffer, size_t size);
+  // Writes all bytes at position without moving the current position.
+  bool WriteAt(uint64_t position, const void* buffer, size_t size);
   bool Seek(uint64_t position);
   uint64_t Position() const;
   uint64_t Length() const;
@@ -69,6 +80,9 @@ class SafeFileWriter {
   File& Stream() { return file_; }
   bool Commit();  // fsync, rename, fsync the folder
   const std::string& Target() const { return target_; }
+  // Removes the temporary files of the target that writers killed before
+  // their commit left behind (those of processes no longer running).
+  static void RemoveLeftovers(const std::string& target);
 
  private:
   std::string target_;

@@ -393,8 +393,8 @@ void CZonewrightApp::OnFileOpen() {
 bool CZonewrightApp::PromptOpenPath() {
   zw::FileChooserRequest request;
   char filter[512];
-  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr|Zonewright v1.1 Files (*.zws)|*.zws",
-                ProductOrDefault(ProductName).c_str());
+  // Version 1.1 (".zws") documents are not offered until they can be read.
+  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr", ProductOrDefault(ProductName).c_str());
   request.title = "Open";
   request.initialName = "*.atr";
   request.defaultExtension = "atr";

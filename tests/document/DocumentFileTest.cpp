@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "document/BaseName.h"
@@ -15,23 +13,13 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/File.h"
+#include "resources/StringTable.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/JournalFixture.h"
 
 namespace zw::test {
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
 
 // Expected file bytes, written field by field.
 class Bytes {
@@ -228,6 +216,28 @@ TEST_F(DocumentFile, EmptyDocumentHasTheFixedLayout) {
   for (size_t i = 0; i < file.size(); ++i) ASSERT_EQ(file[i], e.Get()[i]) << "first difference at offset " << i;
   EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(theApp.DocPath, path);
+}
+
+TEST_F(DocumentFile, OpeningALegacyDocumentTellsTheUserAndChangesNoFile) {
+  LoadUntitled();
+  ASSERT_TRUE(doc->WriteDocumentFile(WorkDir() + "old.atr"));
+  CloseDocument();
+  const std::vector<uint8_t> legacy(300, 0x71);
+  ASSERT_TRUE(WriteBytes(WorkDir() + "old.zws", legacy));
+  const std::vector<uint8_t> atr = ReadBytes(WorkDir() + "old.atr");
+  const std::vector<uint8_t> aln = ReadBytes(WorkDir() + "old.aln");
+  ui.Clear();
+  theApp.DocPath = WorkDir() + "old.zws";
+  MakeDocument();
+  EXPECT_FALSE(Load());
+  EXPECT_FALSE(doc->ReadDocumentFile(theApp.DocPath));
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_NE(ui.Messages()[0].caption.find("#10127"), std::string::npos);
+  EXPECT_NE(ui.Messages()[0].text.find(WorkDir() + "old.zws"), std::string::npos);
+  CloseDocument();
+  EXPECT_EQ(ReadBytes(WorkDir() + "old.zws"), legacy);
+  EXPECT_EQ(ReadBytes(WorkDir() + "old.atr"), atr);
+  EXPECT_EQ(ReadBytes(WorkDir() + "old.aln"), aln);
 }
 
 TEST_F(DocumentFile, RoundTripKeepsEverythingTheFileHolds) {
@@ -487,15 +497,25 @@ class DamagedDocumentFile : public DocumentFile {
   void SetUp() override {
     DocumentFile::SetUp();
     LoadUntitled();
+    territory = AddItem(LEVEL_TERRITORY, "North", 2);
+    MoveUnit(Unit("C1"), territory);
+    g_LevelNames.Names[3] = "Patch";
     doc->TextStrings[0] = "first";
     doc->TextStrings[499] = "last";
     doc->Units[Unit("C1")].CodeLabelShown = 1;
+    doc->Pushpins[0].Flags |= PUSHPIN_IN_USE;
+    doc->Symbols[0].Kind = 32775;
+    doc->LevelStyles[4].LineColour = 0x654321;
+    doc->DrawOrder[0] = 2;
+    doc->DrawOrder[1] = 1;
+    view->CenterX = 2.5f;
     ASSERT_TRUE(doc->WriteDocumentFile(Saved()));
     good = ReadBytes(Saved());
     CloseDocument();
     theApp.DocPath = Saved();
     MakeDocument();
     ASSERT_TRUE(Load());
+    loadedCenterX = view->CenterX;
   }
   // Reads the damaged bytes; the refusal must change nothing.
   void ExpectRefused(const std::vector<uint8_t>& bytes, unsigned message) {
@@ -519,53 +539,123 @@ class DamagedDocumentFile : public DocumentFile {
     EXPECT_EQ(ReadBytes(WorkDir() + "plan.aln"), journal);
     theApp.DocPath = Saved();
   }
+  // What a damaged file leaves of the document: the parts before the damage
+  // as stored, the damaged part and the rest at their defaults, the whole
+  // alignment from the journal, and the document's own name.
+  struct Kept {
+    bool unitLabel, firstText, lastText;
+  };
+  void ExpectReadOnWithDefaults(const std::vector<uint8_t>& bytes, unsigned partName, Kept kept) {
+    ASSERT_TRUE(WriteBytes(Saved(), bytes));
+    MakeDocument();
+    ASSERT_TRUE(Load());
+    ui.Clear();
+    g_LevelNames.Names[3] = "Stale";
+    const unsigned damaged = partName - 10139;  // the parts in file order, header first
+    EXPECT_TRUE(doc->ReadDocumentFile(Saved()));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].caption.find("#10126"), std::string::npos) << ui.Messages()[0].text;
+    EXPECT_NE(ui.Messages()[0].text.find(Saved()), std::string::npos) << ui.Messages()[0].text;
+    EXPECT_NE(ui.Messages()[0].text.find(LoadString(partName)), std::string::npos) << ui.Messages()[0].text;
+    EXPECT_EQ(doc->Units[Unit("C1")].Item, territory);
+    EXPECT_EQ(doc->Units[Unit("T1", 1002)].Item, territory);
+    EXPECT_STREQ(doc->Items[territory].Name, "North");
+    EXPECT_EQ(theApp.DocPath, Saved());
+    EXPECT_EQ(doc->JournalFile->Path(), WorkDir() + "plan.aln");
+    EXPECT_EQ(g_LevelNames.Names[3], damaged <= 2 ? "Territory" : "Patch");
+    EXPECT_EQ(doc->Units[Unit("C1")].CodeLabelShown, kept.unitLabel ? 1 : 0);
+    EXPECT_EQ((doc->Pushpins[0].Flags & PUSHPIN_IN_USE) != 0, damaged > 5);
+    EXPECT_EQ(doc->Pushpins[1].Flags, 0x278u);  // the reset's, stored or not
+    EXPECT_EQ(doc->TextStrings[0], kept.firstText ? "first" : "");
+    EXPECT_EQ(doc->TextStrings[499], kept.lastText ? "last" : "");
+    EXPECT_EQ(doc->Symbols[0].Kind, damaged > 7 ? 32775u : 0u);
+    EXPECT_EQ(doc->DrawOrder[0], damaged > 8 ? 2 : 1);  // stored, or the loaded layers in turn
+    EXPECT_EQ(doc->DrawOrder[1], damaged > 8 ? 1 : 2);
+    EXPECT_EQ(doc->LevelStyles[4].LineColour, damaged > 9 ? 0x654321u : 0u);
+    EXPECT_EQ(view->CenterX, damaged > 10 ? 2.5f : loadedCenterX);
+    EXPECT_EQ(view->NoTreeRefresh, 0);
+    EXPECT_EQ(ReadBytes(Saved()), bytes);
+  }
   std::vector<uint8_t> good;
+  int territory = 0;
+  float loadedCenterX = 0;
 };
 
-TEST_F(DamagedDocumentFile, TruncatedAtAnyRecordBoundaryIsRefused) {
+TEST_F(DamagedDocumentFile, TruncatedFileKeepsWhatLiesBeforeTheCutAndReplaysTheJournal) {
   const size_t pins = PushpinOffset(good);
   const size_t texts = pins + 500 * 128;
   const size_t tail = good.size() - 504 - 6 * 376 - 51 * 376 - 51 * 4 - 100 * 36;
-  std::vector<size_t> cuts = {0, 2, 4, 8, 132, 388, 388 + 16, 388 + 20, pins - 26, pins - 1, pins, pins + 128,
-                              texts, texts + 100, texts + 104, tail - 4, tail, tail + 36, tail + 3600,
-                              tail + 3600 + 204, good.size() - 504 - 6 * 376, good.size() - 504, good.size() - 1};
-  for (size_t cut : cuts) {
-    SCOPED_TRACE(cut);
-    ExpectRefused(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(cut)), 10120);
+  struct Case {
+    size_t cut;
+    unsigned part;
+    Kept kept;
+  } cases[] = {
+      {0, 10140, {false, false, false}},
+      {4, 10140, {false, false, false}},
+      {8, 10140, {false, false, false}},
+      {132, 10140, {false, false, false}},
+      {388, 10141, {false, false, false}},
+      {388 + 20, 10141, {false, false, false}},
+      {pins - 26, 10143, {false, false, false}},  // inside the one unit label entry
+      {pins - 1, 10143, {true, false, false}},    // the entry whole, its end marker missing
+      {pins, 10144, {true, false, false}},
+      {pins + 100, 10144, {true, false, false}},  // inside the first pushpin
+      {texts + 104, 10145, {true, false, false}},  // the first text's length, not its bytes
+      {texts + 109, 10145, {true, true, false}},
+      {tail - 4, 10145, {true, true, false}},
+      {tail, 10146, {true, true, true}},
+      {tail + 3600, 10147, {true, true, true}},
+      {tail + 3600 + 204, 10147, {true, true, true}},
+      {good.size() - 504 - 6 * 376, 10148, {true, true, true}},
+      {good.size() - 504, 10149, {true, true, true}},
+      {good.size() - 1, 10149, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cut);
+    ExpectReadOnWithDefaults(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(c.cut)), c.part,
+                             c.kept);
   }
 }
 
-TEST_F(DamagedDocumentFile, HostileLengthsAreRefused) {
+TEST_F(DamagedDocumentFile, HostileLengthsEndTheReadingAtTheirPart) {
   const size_t firstName = 388 + 16;
   const size_t items = ItemCountOffset(good);
   const size_t firstText = PushpinOffset(good) + 500 * 128 + 100;
   struct Case {
     size_t offset;
     uint32_t value;
+    unsigned part;
+    Kept kept;
   } cases[] = {
-      {firstName, 0xFFFFFFFFu}, {firstName, 1001}, {firstName, 0x7FFFFFFF},
-      {items, 0xFFFFFFFFu},     {items, 25003},    {firstText, 1001},
-      {firstText, 0x40000000},
+      {firstName, 0xFFFFFFFFu, 10141, {false, false, false}},
+      {firstName, 1001, 10141, {false, false, false}},
+      {firstName, 0x7FFFFFFF, 10141, {false, false, false}},
+      {items, 0xFFFFFFFFu, 10142, {false, false, false}},
+      {items, 25003, 10142, {false, false, false}},
+      {firstText, 1001, 10145, {true, false, false}},
+      {firstText, 0x40000000, 10145, {true, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
     std::vector<uint8_t> bytes = good;
     std::memcpy(&bytes[c.offset], &c.value, 4);
-    ExpectRefused(bytes, 10120);
+    ExpectReadOnWithDefaults(bytes, c.part, c.kept);
   }
 }
 
-TEST_F(DamagedDocumentFile, OversizedFileIsRefusedUnread) {
+TEST_F(DamagedDocumentFile, OversizedFileIsReadUpToItsViewBlock) {
   {
     File file;
     ASSERT_TRUE(file.Open(Saved(), File::kReadWrite));
     ASSERT_TRUE(file.SetLength(65ull << 20));  // sparse: cheap to make
   }
   ui.Clear();
-  EXPECT_FALSE(doc->ReadDocumentFile(Saved()));
-  ASSERT_EQ(ui.Messages().size(), 1u);
-  EXPECT_NE(ui.Messages()[0].caption.find("#10120"), std::string::npos);
-  EXPECT_TRUE(theApp.DocPath.empty());
+  EXPECT_TRUE(doc->ReadDocumentFile(Saved()));
+  EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_EQ(theApp.DocPath, Saved());
+  EXPECT_EQ(doc->Units[Unit("C1")].Item, territory);
+  EXPECT_EQ(doc->TextStrings[499], "last");
+  EXPECT_EQ(view->CenterX, 2.5f);
   EXPECT_EQ(File::SizeOf(Saved()), 65ull << 20);
 }
 

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "document/BaseName.h"
@@ -28,6 +31,34 @@ std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// The user's home and configuration folders for one test.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const std::string& home) : oldHome_(Get("HOME")), oldConfig_(Get("XDG_CONFIG_HOME")) {
+    std::filesystem::create_directories(home + ".config");
+    const std::string bare = home.substr(0, home.find_last_not_of('/') + 1);  // as a shell sets it
+    ::setenv("HOME", bare.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + ".config").c_str(), 1);
+  }
+  ~ScopedHome() {
+    Put("HOME", oldHome_);
+    Put("XDG_CONFIG_HOME", oldConfig_);
+  }
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+
+ private:
+  static std::optional<std::string> Get(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void Put(const char* name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+  }
+  std::optional<std::string> oldHome_, oldConfig_;
+};
 
 class DocumentSave : public JournalDocumentTest {
  protected:
@@ -63,12 +94,13 @@ TEST_F(DocumentSave, SaveAsOfUntitledMovesItsTemporaryFiles) {
   const int t = AddItem(LEVEL_TERRITORY, "North", 2);
   MoveUnit(Unit("C3"), t);
 
+  ScopedHome home(WorkDir() + "home/");
   ui.QueueSaveFile(WorkDir() + "X.atr");
   EXPECT_TRUE(doc->DoFileSaveAs());
 
   ASSERT_EQ(ui.SaveFileRequests().size(), 1u);
   const SaveFileRequest& r = ui.SaveFileRequests()[0];
-  EXPECT_EQ(r.folder, ProgramDir());
+  EXPECT_EQ(r.folder, WorkDir() + "home/");
   EXPECT_EQ(r.filterDescription, "Zonewright Files (*.atr)");
   EXPECT_EQ(r.pattern, "*.atr");
   EXPECT_EQ(r.fileName, "*.atr");
@@ -89,6 +121,38 @@ TEST_F(DocumentSave, SaveAsOfUntitledMovesItsTemporaryFiles) {
 
   ASSERT_TRUE(Reopen(WorkDir() + "X.atr"));
   EXPECT_EQ(doc->Units[Unit("C3")].Item, t);
+}
+
+TEST_F(DocumentSave, SaveAsStartsInTheUsersDocumentsFolder) {
+  struct Case {
+    const char* documentsDir;  // the user's documents folder setting, null for none
+    bool exists;
+    const char* defaultPath;
+    const char* expected;  // under the home folder, or the DefaultPath itself
+  } cases[] = {
+      {"Papers", true, nullptr, "Papers/"},
+      {"Papers", false, nullptr, ""},  // a setting naming no folder: the home folder
+      {nullptr, false, nullptr, ""},
+      {"Papers", true, "/srv/plans/", "/srv/plans/"},
+  };
+  LoadUntitled();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.documentsDir ? c.documentsDir : "-") << c.exists);
+    const std::string homeDir = WorkDir() + "home" + std::to_string(&c - cases) + "/";
+    ScopedHome home(homeDir);
+    if (c.documentsDir) {
+      ASSERT_TRUE(WriteText(homeDir + ".config/user-dirs.dirs",
+                            std::string("XDG_DOCUMENTS_DIR=\"$HOME/") + c.documentsDir + "\"\n"));
+      if (c.exists) std::filesystem::create_directories(homeDir + c.documentsDir);
+    }
+    if (c.defaultPath) WriteProfileString(theApp.Section, "DefaultPath", c.defaultPath);
+    ui.Clear();
+    EXPECT_FALSE(doc->DoFileSaveAs());  // cancelled
+    ASSERT_EQ(ui.SaveFileRequests().size(), static_cast<size_t>(&c - cases) + 1);
+    const std::string folder = ui.SaveFileRequests().back().folder;
+    EXPECT_EQ(folder, c.defaultPath ? std::string(c.expected) : homeDir + c.expected);
+    EXPECT_NE(folder, ProgramDir());
+  }
 }
 
 TEST_F(DocumentSave, SaveAsOfSavedDocumentCopiesSoBothOpen) {

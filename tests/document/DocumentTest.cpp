@@ -321,25 +321,22 @@ TEST_F(DocumentEnd, ATitledDocumentIsRememberedForTheWizard) {
   EXPECT_EQ(PreviousSession(), WorkDir() + "East Coast.atr");
 }
 
-TEST_F(DocumentEnd, ALegacyDocumentLosesTheJournalItHeldAndIsNotRemembered) {
+TEST_F(DocumentEnd, ALegacyDocumentTouchesNoFileAndIsNotRemembered) {
   struct Case {
     const char* folder;
     const char* file;
-    const char* journal;       // the legacy document's own journal
-    const char* otherJournal;  // never touched
-    bool held;                 // the document had that journal open
+    const char* journal;
+    bool held;  // the document had that journal open
   };
   const Case cases[] = {
-      {"plain/", "East.zws", "East.aln", "East.atr.aln", true},
-      {"dotted.folder/", "East.v2.ZWS", "East.aln", "East.v2.aln", true},
-      // The user refused to replace an existing journal: it stays.
-      {"refused/", "East.zws", "East.aln", "East.atr.aln", false},
+      {"plain/", "East.zws", "East.aln", true},
+      {"dotted.folder/", "East.v2.ZWS", "East.aln", true},
+      {"unheld/", "East.zws", "East.aln", false},
   };
   for (const Case& c : cases) {
     const std::string folder = WorkDir() + c.folder;
     std::filesystem::create_directories(folder);
     Touch(folder + c.journal);
-    Touch(folder + c.otherJournal);
     theApp.DocPath = folder + c.file;
     {
       CZonewrightDoc doc;
@@ -348,8 +345,7 @@ TEST_F(DocumentEnd, ALegacyDocumentLosesTheJournalItHeldAndIsNotRemembered) {
         ASSERT_TRUE(doc.JournalFile->Open(folder + c.journal, File::kReadWrite));
       }
     }
-    EXPECT_EQ(File::Exists(folder + c.journal), !c.held) << c.folder << c.file;
-    EXPECT_TRUE(File::Exists(folder + c.otherJournal)) << c.file;
+    EXPECT_EQ(File::SizeOf(folder + c.journal), 7u) << c.folder << c.file;
     EXPECT_EQ(PreviousSession(), "/before.atr") << c.file;
   }
 }

@@ -391,7 +391,8 @@ TEST_F(AppTest, OpenWithoutAPathAsksForOneWithTheDocumentFilter) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].initialName, "*.atr");
   EXPECT_EQ(requests[0].defaultExtension, "atr");
-  EXPECT_EQ(requests[0].filter, "Zonewright Files (*.atr)|*.atr|Zonewright v1.1 Files (*.zws)|*.zws");
+  // Version 1.1 documents cannot be read yet, so they are not offered.
+  EXPECT_EQ(requests[0].filter, "Zonewright Files (*.atr)|*.atr");
   choices.push_back(WorkDir() + "Chosen.atr");
   EXPECT_TRUE(theApp.PromptOpenPath());
   EXPECT_EQ(theApp.OpenPath, WorkDir() + "Chosen.atr");

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "document/Globals.h"
 #include "document/JournalState.h"
@@ -13,6 +16,17 @@
 #include "tests/support/CartographyFixture.h"
 
 namespace zw::test {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
 
 JournalHeader ReadJournalHeaderOf(const std::string& path) {
   JournalHeader header{};
@@ -54,6 +68,23 @@ std::vector<JournalEntry> ReadJournalEntries(const std::string& path) {
     entries.push_back(e);
   }
   return entries;
+}
+
+std::vector<std::string> JournalLinkProblems(const std::string& path) {
+  std::vector<std::string> problems;
+  std::map<std::string, uint64_t> last;  // object -> position of its latest record
+  for (const JournalEntry& e : ReadJournalEntries(path)) {
+    const JournalRecord& r = e.record;
+    const bool unit = r.Level == LEVEL_ACCOUNT || r.Level == LEVEL_UNIT;
+    const std::string code(r.Code, strnlen(r.Code, sizeof r.Code));
+    const std::string object = unit ? "unit " + code + "/" + std::to_string(r.LayerCode) : "item " + code;
+    const uint64_t expected = last.count(object) ? last[object] : 0;
+    if (r.PrevPos != expected)
+      problems.push_back("record at " + std::to_string(e.pos) + " (" + object + ") links to " +
+                         std::to_string(r.PrevPos) + ", not " + std::to_string(expected));
+    last[object] = e.pos;
+  }
+  return problems;
 }
 
 JournalRecord MakeJournalRecord(int type, const std::string& code, int level, int parent, Time32 date,

@@ -24,10 +24,18 @@ struct JournalEntry {
   HierarchyItem image{};
 };
 
+// A whole file's bytes (empty when it cannot be read), and writing them
+// in place of a file's contents.
+std::vector<uint8_t> ReadBytes(const std::string& path);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
 // The header of a journal file (zero when it is shorter than a header).
 JournalHeader ReadJournalHeaderOf(const std::string& path);
 // Every whole record after the header, in file order.
 std::vector<JournalEntry> ReadJournalEntries(const std::string& path);
+// Records whose PrevPos does not name the previous record of the same object
+// (0 for its first), in words; empty when every link is right.
+std::vector<std::string> JournalLinkProblems(const std::string& path);
 
 // A move, delete or link record of the 48-byte form, all other bytes zero.
 JournalRecord MakeJournalRecord(int type, const std::string& code, int level, int parent, Time32 date,
