@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -317,5 +318,38 @@ void ScreenInput::Await(std::function<void(const wxRect&)> answer, bool menu) {
 }
 
 bool ScreenInput::Answered() const { return impl_->answered; }
+
+ScreenRecorder::ScreenRecorder(const wxRect& area) : area_(area), thread_([this] { Record(); }) {}
+
+ScreenRecorder::~ScreenRecorder() { Stop(); }
+
+void ScreenRecorder::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void ScreenRecorder::Record() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  while (!stop_) {
+    XImage* x = XGetImage(display, DefaultRootWindow(display), area_.x, area_.y, static_cast<unsigned>(area_.width),
+                          static_cast<unsigned>(area_.height), AllPlanes, ZPixmap);
+    if (x) {
+      wxImage picture(area_.width, area_.height);
+      unsigned char* rgb = picture.GetData();
+      for (int y = 0; y < area_.height; ++y)
+        for (int px = 0; px < area_.width; ++px, rgb += 3) {
+          const unsigned long p = XGetPixel(x, px, y);
+          rgb[0] = static_cast<unsigned char>(p >> 16);
+          rgb[1] = static_cast<unsigned char>(p >> 8);
+          rgb[2] = static_cast<unsigned char>(p);
+        }
+      XDestroyImage(x);
+      pictures_.push_back(std::move(picture));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  XCloseDisplay(display);
+}
 
 }  // namespace zw::test

@@ -9,9 +9,12 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zw::test {
 
@@ -63,6 +66,25 @@ class ScreenInput {
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// Pictures of a screen rectangle taken every few milliseconds by a thread of
+// its own, with its own connection to the display, from construction to Stop.
+class ScreenRecorder {
+ public:
+  explicit ScreenRecorder(const wxRect& area);
+  ~ScreenRecorder();
+  ScreenRecorder(const ScreenRecorder&) = delete;
+  ScreenRecorder& operator=(const ScreenRecorder&) = delete;
+  void Stop();
+  const std::vector<wxImage>& Pictures() const { return pictures_; }
+
+ private:
+  void Record();
+  wxRect area_;
+  std::atomic<bool> stop_{false};
+  std::vector<wxImage> pictures_;
+  std::thread thread_;
 };
 
 }  // namespace zw::test
