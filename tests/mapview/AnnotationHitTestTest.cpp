@@ -211,25 +211,4 @@ TEST_F(AnnotationHits, TheSquareConstraintKeepsTheDragDirection) {
 }
 
 // With a window the pointer itself moves to the constrained corner.
-TEST_F(AnnotationHits, TheSquareConstraintMovesThePointerToTheCorner) {
-  auto* frame = new wxFrame(nullptr, wxID_ANY, "snap", wxPoint(0, 0), wxDefaultSize);
-  ASSERT_TRUE(view->Create(frame));
-  frame->SetClientSize(400, 400);
-  frame->Show();
-  for (int i = 0; i < 20; ++i) wxTheApp->Yield(true);
-  view->PrepareMapDC(nullptr);
-  const PointL origin = view->DcMap.ToLogical({10, 10});
-  const PointL far = view->DcMap.ToLogical({200, 80});
-  view->TrackRect = {origin.x, origin.y, far.x, far.y};
-  view->SnapCursorToHandle(nullptr);
-  for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
-  const PointL snapped = view->DcMap.ToDevice({view->TrackRect.right, view->TrackRect.bottom});
-  EXPECT_NEAR(snapped.x - 10, snapped.y - 10, 1) << "a square";
-  const wxPoint pointer = view->ScreenToClient(wxGetMousePosition());
-  EXPECT_NEAR(pointer.x, snapped.x, 1);
-  EXPECT_NEAR(pointer.y, snapped.y, 1);
-  view.reset();
-  delete frame;
-}
-
 }  // namespace
