@@ -42,6 +42,9 @@ class CZonewrightDoc : public wxEvtHandler {
   void FreeArrays();
   // Units the per-unit arrays were reserved for (CountMapUnits at construction).
   uint32_t UnitCapacity() const { return unitCapacity_; }
+  // True when no load has used unit u's slots since the arrays were
+  // committed: its bytes in every per-unit array still read zero.
+  bool UnitSlotIsFresh(int32_t u) const { return u > unitSlotsHandedOut_; }
   // Items the item arrays currently hold (numbers 0 .. ItemCapacity()-1).
   int ItemCapacity() const { return itemCapacityItems_; }
 
@@ -202,6 +205,8 @@ class CZonewrightDoc : public wxEvtHandler {
 
   bool modified_ = false;
   uint32_t unitCapacity_ = 0;
+  bool unitSlotsCommitted_ = false;  // every per-unit array committed whole
+  int32_t unitSlotsHandedOut_ = 0;   // the highest unit CommitUnitSlot was asked for
   int itemCapacityItems_ = 0;
 };
 

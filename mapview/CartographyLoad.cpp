@@ -168,6 +168,7 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
       g_loadStop = LoadStop::UnitLimit;  // this block is not stored
       break;
     }
+    const bool freshSlot = doc->UnitSlotIsFresh(u);
     if (!doc->CommitUnitSlot()) {
       doc->UnitCount = u - 1;
       g_loadStop = LoadStop::OutOfMemory;
@@ -190,7 +191,8 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
     mu.Flags = UnitFlagsFromRecord(CurUnitRec.RecordFlags);
     const UnitGeometry& g = CurUnitRec.Geometry;
     doc->Geometry[u] = g;
-    for (uint32_t* words : doc->UnitWords) words[u] = 0;
+    if (!freshSlot)
+      for (uint32_t* words : doc->UnitWords) words[u] = 0;
 
     RelinkUnit(unit, doc->CurrentItem[3]);
     if (!polygonLayer && g.ShapeType == SHAPE_POINT) mu.NameLabelShown = 1;
