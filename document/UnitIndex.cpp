@@ -8,7 +8,7 @@
 #include <string>
 
 #include "document/Globals.h"
-#include "document/QuickSort.h"
+#include "document/UnitIndexSort.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
@@ -31,12 +31,6 @@ int32_t Word(const void* record, int index) {
   return w;
 }
 
-int16_t StateOf(const CZonewrightDoc* doc, uint32_t unit) {
-  if (!doc || !doc->Geometry || unit == 0 || unit > static_cast<uint32_t>(std::max(doc->UnitCount, 0)))
-    return 0;
-  return doc->Geometry[unit].StateCode;
-}
-
 // Left-pads with '0' to width characters (the C library pads "%05s" with
 // blanks, so this is done by hand).
 std::string ZeroPad(const std::string& text, size_t width) {
@@ -45,8 +39,16 @@ std::string ZeroPad(const std::string& text, size_t width) {
 
 }  // namespace
 
-int CompareIndexTexts(const char* a, const char* b) {
-  for (size_t k = 0; k < kIndexText; ++k) {
+int16_t NameOrderState(const CZonewrightDoc* doc, uint32_t unit) {
+  if (!doc || !doc->Geometry || unit == 0 || unit > static_cast<uint32_t>(std::max(doc->UnitCount, 0)))
+    return 0;
+  return doc->Geometry[unit].StateCode;
+}
+
+int CompareIndexTexts(const char* a, const char* b) { return CompareIndexTextsFrom(a, b, 0); }
+
+int CompareIndexTextsFrom(const char* a, const char* b, size_t from) {
+  for (size_t k = from; k < kIndexText; ++k) {
     const unsigned char ca = Fold(static_cast<unsigned char>(a[k]));
     const unsigned char cb = Fold(static_cast<unsigned char>(b[k]));
     if (ca != cb) return ca < cb ? -1 : 1;
@@ -68,7 +70,7 @@ int CompareUnitNames(const void* a, const void* b) {
   if (const int c = CompareIndexTexts(x->Text, y->Text)) return c;
   if (const int c = CompareSigned(x->LayerCode, y->LayerCode)) return c;
   const CZonewrightDoc* doc = t_nameOrderDoc ? t_nameOrderDoc : g_pDoc;
-  return CompareSigned(StateOf(doc, x->Unit), StateOf(doc, y->Unit));
+  return CompareSigned(NameOrderState(doc, x->Unit), NameOrderState(doc, y->Unit));
 }
 
 int ComparePairContainer(const void* a, const void* b) { return CompareSigned(Word(a, 0), Word(b, 0)); }
@@ -79,13 +81,9 @@ NameOrderScope::NameOrderScope(const CZonewrightDoc& doc) : previous_(t_nameOrde
 NameOrderScope::~NameOrderScope() { t_nameOrderDoc = previous_; }
 
 void CZonewrightDoc::SortUnitIndexes() {
-  if (CodeIndex && CodeIndexCount > 0)
-    QuickSort(CodeIndex, static_cast<size_t>(CodeIndexCount), sizeof(UnitIndexEntry), CompareUnitCodes);
+  if (CodeIndex && CodeIndexCount > 0) SortCodeEntries(CodeIndex, static_cast<size_t>(CodeIndexCount));
   SortedCodeCount = std::max(CodeIndexCount, 0);
-  if (NameIndex && NameIndexCount > 0) {
-    const NameOrderScope scope(*this);
-    QuickSort(NameIndex, static_cast<size_t>(NameIndexCount), sizeof(UnitIndexEntry), CompareUnitNames);
-  }
+  if (NameIndex && NameIndexCount > 0) SortNameEntries(NameIndex, static_cast<size_t>(NameIndexCount), *this);
 }
 
 int CZonewrightDoc::FindUnit(const char* code, int layerCode) {
