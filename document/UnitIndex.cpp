@@ -4,6 +4,7 @@
 #include "document/UnitIndex.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -83,7 +84,45 @@ NameOrderScope::~NameOrderScope() { t_nameOrderDoc = previous_; }
 void CZonewrightDoc::SortUnitIndexes() {
   if (CodeIndex && CodeIndexCount > 0) SortCodeEntries(CodeIndex, static_cast<size_t>(CodeIndexCount));
   SortedCodeCount = std::max(CodeIndexCount, 0);
-  if (NameIndex && NameIndexCount > 0) SortNameEntries(NameIndex, static_cast<size_t>(NameIndexCount), *this);
+  if (nameIndexState_ == NameIndexState::InOrder) nameIndexState_ = NameIndexState::Unsorted;
+}
+
+void CZonewrightDoc::ReadNameIndexOnFirstUse() {
+  NameIndexCount = 0;
+  nameIndexState_ = NameIndexState::Unread;
+}
+
+std::span<const UnitIndexEntry> CZonewrightDoc::SortedNameIndex() {
+  if (nameIndexState_ == NameIndexState::Unread) ReadNameIndex();
+  if (nameIndexState_ == NameIndexState::Unsorted) {
+    if (NameIndex && NameIndexCount > 0) SortNameEntries(NameIndex, static_cast<size_t>(NameIndexCount), *this);
+    nameIndexState_ = NameIndexState::InOrder;
+  }
+  if (!NameIndex || NameIndexCount <= 0) return {};
+  return {NameIndex, static_cast<size_t>(NameIndexCount)};
+}
+
+// One entry per named unit in unit order, as the loader would have appended
+// them: the name of the unit's record in its layer file.
+void CZonewrightDoc::ReadNameIndex() {
+  if (!g_pView || g_pView->GetDocument() != this) return;
+  NameIndexCount = 0;
+  if (!NameIndex || !Units) return;
+  const int32_t units = std::min<int64_t>(UnitCount, UnitCapacity());
+  for (int32_t u = 1; u <= units; ++u) {
+    const MapUnit& unit = Units[u];
+    if (unit.Layer <= 0 || unit.Layer >= kLayerSlots) continue;
+    const auto& file = g_pView->LayerFiles[static_cast<size_t>(unit.Layer)];
+    if (!file || uint64_t{unit.FileOffset} + sizeof(LayerFileUnit) > file->map.Size()) continue;
+    const char* name = reinterpret_cast<const char*>(file->map.Data()) + unit.FileOffset + offsetof(LayerFileUnit, Name);
+    const size_t length = strnlen(name, sizeof(LayerFileUnit::Name));
+    if (length == 0) continue;
+    UnitIndexEntry& entry = NameIndex[NameIndexCount++];
+    zw::CopyToField(entry.Text, sizeof entry.Text, std::string_view(name, length));
+    entry.LayerCode = unit.LayerCode;
+    entry.Unit = static_cast<uint32_t>(u);
+  }
+  nameIndexState_ = NameIndexState::Unsorted;
 }
 
 int CZonewrightDoc::FindUnit(const char* code, int layerCode) {

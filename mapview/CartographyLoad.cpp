@@ -146,6 +146,7 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
   uint64_t nextStep = stride;
 
   doc->CurrentItem[3] = 3;
+  doc->ReadNameIndexOnFirstUse();  // names are read back from the files when first needed
   FirstUnit[L] = doc->UnitCount + 1;
   const bool polygonLayer = (layer.Flags & LAYER_SHAPE_MASK) == SHAPE_POLYGON;
   const bool isAlignmentLayer = L == AlignmentLayer;
@@ -176,9 +177,7 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
     }
     const uint32_t unit = static_cast<uint32_t>(u);
     const std::string code = zw::FieldText(CurUnitRec.Code, sizeof CurUnitRec.Code);
-    const std::string name = zw::FieldText(CurUnitRec.Name, sizeof CurUnitRec.Name);
     AppendIndexEntry(doc->CodeIndex, doc->CodeIndexCount, code, layerCode, unit);
-    if (!name.empty()) AppendIndexEntry(doc->NameIndex, doc->NameIndexCount, name, layerCode, unit);
 
     // Slots committed by an earlier load still hold that load's values.
     MapUnit& mu = doc->Units[u];

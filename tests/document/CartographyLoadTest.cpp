@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -246,7 +247,8 @@ TEST_F(CartographyLoad, UnitRecordsIndexesAndMembership) {
   // Every unit has a code entry; only named units have a name entry.
   EXPECT_EQ(IndexEntries(doc->CodeIndex, doc->CodeIndexCount),
             (std::vector<std::string>{"10001/600104/2", "10002/600104/3", "10003/600104/4", "R1/40/1"}));
-  EXPECT_EQ(IndexEntries(doc->NameIndex, doc->NameIndexCount),
+  const std::span<const UnitIndexEntry> names = doc->SortedNameIndex();
+  EXPECT_EQ(IndexEntries(names.data(), static_cast<int>(names.size())),
             (std::vector<std::string>{"Dot/600104/4", "Exit/40/1", "Midtown/600104/2"}));
 
   // The alignment layer's units belong to the unassigned territory in load order.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -250,8 +251,9 @@ TEST_F(UnitIndexTest, EqualNamesInOneLayerSortByStateOfThisDocument) {
   g_pDoc = nullptr;
   doc->SortUnitIndexes();
   const int expected[] = {alpha, sMinus3, s5, s17, other};
-  ASSERT_EQ(doc->NameIndexCount, 5);
-  for (int n = 0; n < 5; ++n) EXPECT_EQ(static_cast<int>(doc->NameIndex[n].Unit), expected[n]) << n;
+  const std::span<const UnitIndexEntry> names = doc->SortedNameIndex();
+  ASSERT_EQ(names.size(), 5u);
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(static_cast<int>(names[n].Unit), expected[n]) << n;
 
   // Outside a sort the comparison follows the current document.
   g_pDoc = doc.get();
@@ -440,6 +442,41 @@ TEST_F(IndexSorts, RefusedWorkMemoryChangesNothingButTheCost) {
   }
   zw::vm::SetLimitsForTesting(1, 0);
   ExpectSortedAsAlways(entries, "refused");
+}
+
+// The name index: read back from the layer files and sorted when first asked
+// for, after every load.
+TEST_F(UnitIndexTest, TheNameIndexIsReadAndSortedOnFirstUse) {
+  auto towns = MakeFixtureLayer(kCounties, "Towns", SHAPE_POLYGON);
+  towns.units = {SquareUnit("1", "Zeta", 0, 0, 1, 4), SquareUnit("2", "", 1, 0), SquareUnit("3", "alpha", 2, 0, 1, 7),
+                 SquareUnit("4", "Alpha", 3, 0, 1, -2)};
+  g_pView = nullptr;
+  g_pDoc = nullptr;
+  view.reset();
+  doc.reset();
+  ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {towns}));
+  doc = std::make_unique<CZonewrightDoc>();
+  view = std::make_unique<CZonewrightView>();
+  view->SetDocument(doc.get());
+  g_pDoc = doc.get();
+  g_pView = view.get();
+  ASSERT_TRUE(view->InitMapDocument());
+  EXPECT_EQ(doc->NameIndexCount, 0) << "nothing is read while the map loads";
+
+  auto units = [](std::span<const UnitIndexEntry> index) {
+    std::vector<uint32_t> out;
+    for (const UnitIndexEntry& e : index) out.push_back(e.Unit);
+    return out;
+  };
+  EXPECT_EQ(units(doc->SortedNameIndex()), (std::vector<uint32_t>{4, 3, 1}));
+  EXPECT_EQ(doc->NameIndexCount, 3);
+  EXPECT_EQ(doc->SortedNameIndex().data(), doc->NameIndex);
+
+  // A new load forgets the names of the last one.
+  towns.units = {SquareUnit("9", "Omega", 0, 0), SquareUnit("8", "Beta", 1, 0)};
+  ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {towns}));
+  ASSERT_TRUE(view->InitMapDocument());
+  EXPECT_EQ(units(doc->SortedNameIndex()), (std::vector<uint32_t>{2, 1}));
 }
 
 }  // namespace
