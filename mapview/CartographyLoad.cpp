@@ -13,6 +13,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
+#include "platform/FixedField.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
@@ -68,14 +69,38 @@ uint32_t UnitFlagsFromRecord(uint32_t recordFlags) {
   return flags;
 }
 
-void AppendIndexEntry(UnitIndexEntry* index, int32_t& count, const std::string& text,
-                      int32_t layerCode, uint32_t unit) {
-  UnitIndexEntry& entry = index[count++];
-  entry = UnitIndexEntry{};
-  zw::CopyToField(entry.Text, sizeof entry.Text, text);
-  entry.LayerCode = layerCode;
-  entry.Unit = unit;
-}
+// A record's unit code with every byte from its first NUL on cleared, as
+// the code index and the unit record keep it (CopyToField of FieldText).
+class RecordCode {
+ public:
+  explicit RecordCode(const char (&code)[12]) {
+    std::memcpy(&head_, code, sizeof head_);
+    std::memcpy(&tail_, code + sizeof head_, sizeof tail_);
+    if (zw::ClearFromFirstNul(head_)) {
+      tail_ = 0;
+    } else {
+      uint64_t tail = tail_;
+      zw::ClearFromFirstNul(tail);
+      tail_ = static_cast<uint32_t>(tail);
+    }
+  }
+  // All 12 bytes, then NULs.
+  void CopyTo(char (&text)[20]) const {
+    std::memcpy(text, &head_, sizeof head_);
+    std::memcpy(text + 8, &tail_, sizeof tail_);
+    std::memset(text + 12, 0, 8);
+  }
+  // At most 11 bytes: the last one ends the text.
+  void CopyTo(char (&code)[12]) const {
+    const uint32_t tail = tail_ & 0x00FFFFFFu;
+    std::memcpy(code, &head_, sizeof head_);
+    std::memcpy(code + 8, &tail, sizeof tail);
+  }
+
+ private:
+  uint64_t head_;
+  uint32_t tail_;
+};
 
 }  // namespace
 
@@ -176,13 +201,16 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
       break;
     }
     const uint32_t unit = static_cast<uint32_t>(u);
-    const std::string code = zw::FieldText(CurUnitRec.Code, sizeof CurUnitRec.Code);
-    AppendIndexEntry(doc->CodeIndex, doc->CodeIndexCount, code, layerCode, unit);
+    const RecordCode code(CurUnitRec.Code);
+    UnitIndexEntry& entry = doc->CodeIndex[doc->CodeIndexCount++];
+    code.CopyTo(entry.Text);
+    entry.LayerCode = layerCode;
+    entry.Unit = unit;
 
     // Slots committed by an earlier load still hold that load's values.
     MapUnit& mu = doc->Units[u];
     mu = MapUnit{};
-    zw::CopyToField(mu.Code, sizeof mu.Code, code);
+    code.CopyTo(mu.Code);
     mu.LayerCode = layerCode;
     mu.Layer = L;
     mu.FileOffset = static_cast<uint32_t>(pos);
