@@ -73,6 +73,21 @@ class UnitIndexTest : public zw::test::ProgramTest {
     return u;
   }
 
+  // Starts over with a fresh document sized for these layers, loaded from them.
+  void LoadCartography(const std::vector<zw::test::FixtureLayer>& layers) {
+    g_pView = nullptr;
+    g_pDoc = nullptr;
+    view.reset();
+    doc.reset();
+    ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), layers));
+    doc = std::make_unique<CZonewrightDoc>();
+    view = std::make_unique<CZonewrightView>();
+    view->SetDocument(doc.get());
+    g_pDoc = doc.get();
+    g_pView = view.get();
+    ASSERT_TRUE(view->InitMapDocument());
+  }
+
   static void Append(UnitIndexEntry* index, int32_t& count, const std::string& text, int32_t layerCode,
                      uint32_t unit) {
     UnitIndexEntry& e = index[count++];
@@ -274,18 +289,7 @@ TEST_F(UnitIndexTest, LoadedCartographyIsIndexedAndLooksUpByLayer) {
   counties.units = {SquareUnit("00123", "Alpha", 0, 0), SquareUnit("00007", "Beta", 1, 0)};
   auto towns = MakeFixtureLayer(kPlain, "Towns", SHAPE_POLYGON);
   towns.units = {SquareUnit("00123", "Gamma", 0, 1)};
-  // Start from a fresh document sized for this cartography.
-  g_pView = nullptr;
-  g_pDoc = nullptr;
-  view.reset();
-  doc.reset();
-  ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {counties, towns}));
-  doc = std::make_unique<CZonewrightDoc>();
-  view = std::make_unique<CZonewrightView>();
-  view->SetDocument(doc.get());
-  g_pDoc = doc.get();
-  g_pView = view.get();
-  ASSERT_TRUE(view->InitMapDocument());
+  ASSERT_NO_FATAL_FAILURE(LoadCartography({counties, towns}));
   ASSERT_EQ(doc->UnitCount, 3);
   EXPECT_EQ(doc->SortedCodeCount, 3);
 
@@ -450,17 +454,7 @@ TEST_F(UnitIndexTest, TheNameIndexIsReadAndSortedOnFirstUse) {
   auto towns = MakeFixtureLayer(kCounties, "Towns", SHAPE_POLYGON);
   towns.units = {SquareUnit("1", "Zeta", 0, 0, 1, 4), SquareUnit("2", "", 1, 0), SquareUnit("3", "alpha", 2, 0, 1, 7),
                  SquareUnit("4", "Alpha", 3, 0, 1, -2)};
-  g_pView = nullptr;
-  g_pDoc = nullptr;
-  view.reset();
-  doc.reset();
-  ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {towns}));
-  doc = std::make_unique<CZonewrightDoc>();
-  view = std::make_unique<CZonewrightView>();
-  view->SetDocument(doc.get());
-  g_pDoc = doc.get();
-  g_pView = view.get();
-  ASSERT_TRUE(view->InitMapDocument());
+  ASSERT_NO_FATAL_FAILURE(LoadCartography({towns}));
   EXPECT_EQ(doc->NameIndexCount, 0) << "nothing is read while the map loads";
 
   auto units = [](std::span<const UnitIndexEntry> index) {
