@@ -176,6 +176,10 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
   const bool polygonLayer = (layer.Flags & LAYER_SHAPE_MASK) == SHAPE_POLYGON;
   const bool isAlignmentLayer = L == AlignmentLayer;
   const int64_t limit = UnitLimitFor(*doc);
+  // Every unit joins the same territory: the first one marks it and its
+  // ancestors changed (with their tree icons) and the document modified;
+  // each further one would only mark them again.
+  const uint8_t treeRefresh = NoTreeRefresh;
 
   uint64_t pos = sizeof(LayerRecord);
   for (;;) {
@@ -222,6 +226,7 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
       for (uint32_t* words : doc->UnitWords) words[u] = 0;
 
     RelinkUnit(unit, doc->CurrentItem[3]);
+    if (mu.Item != 0) NoTreeRefresh = 1;
     if (!polygonLayer && g.ShapeType == SHAPE_POINT) mu.NameLabelShown = 1;
 
     if (isAlignmentLayer && (displayAKHI != 0 || (g.StateCode != 2 && g.StateCode != 15))) {
@@ -251,6 +256,7 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
       nextStep = pos + stride;
     }
   }
+  NoTreeRefresh = treeRefresh;
 
   CenterX = (Extent[0] + Extent[1]) * 0.5f;
   CenterY = (Extent[2] + Extent[3]) * 0.5f;

@@ -589,7 +589,7 @@ uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
 uint64_t LoadedStateHash(CZonewrightDoc& doc, const CZonewrightView& view) {
   const std::span<const UnitIndexEntry> names = doc.SortedNameIndex();
   const int32_t counts[] = {doc.UnitCount, doc.CodeIndexCount, static_cast<int32_t>(names.size()), doc.ItemCount,
-                            doc.LayerCount, view.AlignmentLayer};
+                            doc.LayerCount, view.AlignmentLayer, doc.IsModified(), view.NoTreeRefresh};
   const size_t units = static_cast<size_t>(doc.UnitCount) + 1;
   uint64_t h = Fnv1a(0xcbf29ce484222325ull, counts, sizeof counts);
   h = Fnv1a(h, doc.Units, units * sizeof(MapUnit));
@@ -659,10 +659,12 @@ struct ShuffledMapCase {
   bool equalCodes, equalNames;  // the map holds entries that compare equal
 };
 
-std::string ShuffledMapName(const testing::TestParamInfo<ShuffledMapCase>& info) {
+const char* KindName(MapKind kind) {
   static const char* const kNames[] = {"EqualEntries", "AllDistinct", "CaseTwins"};
-  return kNames[static_cast<int>(info.param.kind)];
+  return kNames[static_cast<int>(kind)];
 }
+std::string ShuffledMapName(const testing::TestParamInfo<ShuffledMapCase>& info) { return KindName(info.param.kind); }
+void PrintTo(const ShuffledMapCase& c, std::ostream* os) { *os << KindName(c.kind); }
 
 class ShuffledMapLoad : public CartographyLoad, public testing::WithParamInterface<ShuffledMapCase> {};
 
@@ -704,9 +706,9 @@ TEST_P(ShuffledMapLoad, LoadsIntoTheArraysAndOrderItAlwaysHad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ShuffledMapLoad,
-                         testing::Values(ShuffledMapCase{MapKind::EqualEntries, 8350836562075401846ull, true, true},
-                                         ShuffledMapCase{MapKind::AllDistinct, 17316756569689471685ull, false, false},
-                                         ShuffledMapCase{MapKind::CaseTwins, 7501019281677982641ull, true, false}),
+                         testing::Values(ShuffledMapCase{MapKind::EqualEntries, 9106952586434416731ull, true, true},
+                                         ShuffledMapCase{MapKind::AllDistinct, 9305088055614794384ull, false, false},
+                                         ShuffledMapCase{MapKind::CaseTwins, 18321070849751923276ull, true, false}),
                          ShuffledMapName);
 
 // --- reloading and the password list -------------------------------------------
