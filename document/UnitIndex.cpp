@@ -114,7 +114,8 @@ void CZonewrightDoc::ReadNameIndex() {
     if (unit.Layer <= 0 || unit.Layer >= kLayerSlots) continue;
     const auto& file = g_pView->LayerFiles[static_cast<size_t>(unit.Layer)];
     if (!file || uint64_t{unit.FileOffset} + sizeof(LayerFileUnit) > file->map.Size()) continue;
-    const char* name = reinterpret_cast<const char*>(file->map.Data()) + unit.FileOffset + offsetof(LayerFileUnit, Name);
+    const char* name =
+        reinterpret_cast<const char*>(file->map.Data()) + unit.FileOffset + offsetof(LayerFileUnit, Name);
     const size_t length = strnlen(name, sizeof(LayerFileUnit::Name));
     if (length == 0) continue;
     UnitIndexEntry& entry = NameIndex[NameIndexCount++];

@@ -52,12 +52,12 @@ class LayerRanks {
 };
 
 // The fields after the text. Codes: the layer code. Names: the layer code,
-// then the state of the unit.
+// then the state of the unit. Combined packs them into a wide key's 32 bits.
 class CodeTail {
  public:
   static constexpr int kFields = 1;
   CodeTail(const UnitIndexEntry* entries, size_t count) : ranks_(entries, count) {}
-  bool Usable() const { return true; }
+  bool FitsWideKey() const { return true; }
   size_t Domain(int) const { return ranks_.Count(); }
   uint32_t Value(int, const UnitIndexEntry& e) { return ranks_.Of(e.LayerCode); }
   uint32_t Combined(const UnitIndexEntry& e) { return ranks_.Of(e.LayerCode); }
@@ -73,7 +73,7 @@ class NameTail {
   NameTail(const UnitIndexEntry* entries, size_t count, const CZonewrightDoc& doc)
       : ranks_(entries, count), doc_(doc) {}
   // A rank and a state share the 32 bits of Combined.
-  bool Usable() const { return ranks_.Count() <= kStates; }
+  bool FitsWideKey() const { return ranks_.Count() <= kStates; }
   size_t Domain(int field) const { return field == 0 ? ranks_.Count() : kStates; }
   uint32_t Value(int field, const UnitIndexEntry& e) {
     return field == 0 ? ranks_.Of(e.LayerCode) : StateKey(NameOrderState(&doc_, e.Unit));
@@ -86,7 +86,8 @@ class NameTail {
 };
 
 // Work memory of one sort, in one block: keys, then room for the sorted
-// entries, whose front also serves the radix sort as its second key array.
+// entries, whose front also serves first for the packed keys' tail values,
+// then as the radix sort's second key array.
 class SortWork {
  public:
   SortWork(size_t count, size_t keySize)
@@ -110,6 +111,7 @@ class SortWork {
   void* block_;
 };
 
+// Entry positionOf(k) becomes entry k, by way of out.
 void GatherInto(UnitIndexEntry* entries, size_t count, UnitIndexEntry* out, auto positionOf) {
   for (size_t k = 0; k < count; ++k) out[k] = entries[positionOf(k)];
   std::memcpy(entries, out, count * sizeof(UnitIndexEntry));
@@ -324,7 +326,7 @@ class WideOrder {
 
 template <typename Tail>
 bool SortByWideKeys(UnitIndexEntry* entries, size_t count, Tail& tail) {
-  if (!tail.Usable()) return false;
+  if (!tail.FitsWideKey()) return false;
   SortWork work(count, sizeof(WideKey));
   if (!work.Granted()) return false;
   WideKey* keys = work.Keys<WideKey>();

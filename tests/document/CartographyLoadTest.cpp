@@ -521,14 +521,16 @@ std::vector<FixtureLayer> ShuffledMap(MapKind kind) {
 
   FixtureLayer regions = MakeFixtureLayer(-7, "Regions", SHAPE_POLYGON);
   for (int n = 0; n < 60; ++n)
-    regions.units.push_back(equal ? square(pick({"ne", "NE", "Ne", "se", "SE", "w"}), pick({"North", "north", ""}), state())
+    regions.units.push_back(equal ? square(pick({"ne", "NE", "Ne", "se", "SE", "w"}), pick({"North", "north", ""}),
+                                           state())
                                   : square(numbered("R%02d", n), numbered("Region %02d", n), state()));
 
   FixtureLayer counties = MakeFixtureLayer(600101, "Counties", SHAPE_POLYGON, 5u << LAYER_CODE_WIDTH_SHIFT);
   for (int n = 0; n < 1500; ++n) {
+    const bool twins = kind == MapKind::CaseTwins;
     std::string code = equal ? numbered(n % 7 ? "%05d" : "%04dA", static_cast<int>(rng() % 3000))
-                             : numbered(kind == MapKind::CaseTwins ? "%04dA" : "%05d", n / (kind == MapKind::CaseTwins ? 2 : 1));
-    if ((equal && n % 11 == 0) || (kind == MapKind::CaseTwins && n % 2)) code.back() = 'a';
+                             : numbered(twins ? "%04dA" : "%05d", twins ? n / 2 : n);
+    if ((equal && n % 11 == 0) || (twins && n % 2)) code.back() = 'a';
     counties.units.push_back(square(code, equal ? pick(towns) : numbered("Springfield %04d", n),
                                     static_cast<int16_t>(rng() % 4)));
   }

@@ -305,7 +305,8 @@ TEST_F(UnitIndexTest, LoadedCartographyIsIndexedAndLooksUpByLayer) {
 TEST(IndexTextPrefix, OrdersAsTheFirstEightBytesOfTheTexts) {
   // Bytes on both sides of the letters, the top half, and NULs with bytes
   // after them that must not count.
-  const char alphabet[] = {'\0', '@', 'A', 'M', 'Z', '[', '`', 'a', 'm', 'z', '{', '0', '\x7f', '\x80', '\xc1', '\xe1', '\xff'};
+  const char alphabet[] = {'\0', '@', 'A', 'M',    'Z',    '[',    '`',    'a',   'm',
+                           'z',  '{', '0', '\x7f', '\x80', '\xc1', '\xe1', '\xff'};
   std::mt19937 rng(8);
   std::vector<UnitIndexEntry> texts(3000);
   for (UnitIndexEntry& e : texts)
@@ -400,12 +401,12 @@ std::vector<SortCase> SortCases() {
       {"one", 1, [](size_t, std::mt19937&) { return std::string("only"); }, fewLayers},
       {"two equal", 2, [](size_t, std::mt19937&) { return std::string("Same"); },
        [](size_t, std::mt19937&) { return 5; }},
-      {"distinct digit codes", 3000, [&](size_t n, std::mt19937&) { return format("%05d", static_cast<int>(n * 7919 % 100000)); },
+      {"distinct digit codes", 3000, [&](size_t n, std::mt19937&) { return format("%05d", n * 7919 % 100000); },
        fewLayers},
       {"codes alike but for case", 3000,
        [&](size_t n, std::mt19937& rng) { return format(rng() % 2 ? "AB%03d" : "ab%03d", n % 400); }, fewLayers},
-      {"long texts sharing a prefix", 3000, [&](size_t n, std::mt19937&) { return format("Washington %06d", n * 31 % 3000); },
-       fewLayers},
+      {"long texts sharing a prefix", 3000,
+       [&](size_t n, std::mt19937&) { return format("Washington %06d", n * 31 % 3000); }, fewLayers},
       {"long texts, some equal", 3000, [&](size_t n, std::mt19937&) { return format("Springfield %03d", n % 500); },
        fewLayers},
       {"bytes of every value", 3000,
