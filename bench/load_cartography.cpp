@@ -1,6 +1,8 @@
 // Loads a synthetic cartography of 499,999 units (three layers written with
 // the program's own layer file writer) into a document, beside a plain
-// sequential read of the same files, so the ratio of the two can be watched.
+// sequential read of the same files, so the ratio of the two can be watched:
+// into a fresh document as File Open does, into the same document again, and
+// what the load leaves for the first reader of the name index.
 // Run under a display: xvfb-run -a ./bench/zw_bench_load_cartography
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
