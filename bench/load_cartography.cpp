@@ -1,6 +1,8 @@
 // Loads a synthetic cartography of 499,999 units (three layers written with
 // the program's own layer file writer) into a document, beside a plain
-// sequential read of the same files, so the ratio of the two can be watched.
+// sequential read of the same files, so the ratio of the two can be watched:
+// into a fresh document as File Open does, into the same document again, and
+// what the load leaves for the first reader of the name index.
 // Run under a display: xvfb-run -a ./bench/zw_bench_load_cartography
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -105,29 +107,77 @@ Cartography& Synthetic() {
   return cartography;
 }
 
+// A document and its view as the program makes them for each opened file.
+struct FreshDocument {
+  FreshDocument() {
+    view->SetDocument(doc.get());
+    g_pDoc = doc.get();
+    g_pView = view.get();
+  }
+  ~FreshDocument() {
+    g_pDoc = nullptr;
+    g_pView = nullptr;
+  }
+  std::unique_ptr<CZonewrightDoc> doc = std::make_unique<CZonewrightDoc>();
+  std::unique_ptr<CZonewrightView> view = std::make_unique<CZonewrightView>();
+};
+
+// Each file the program opens gets a new document, whose arrays are fresh
+// memory: the load pays for first touching every page of them.
 void BM_InitMapDocument(benchmark::State& state) {
   Cartography& carto = Synthetic();
-  auto doc = std::make_unique<CZonewrightDoc>();
-  auto view = std::make_unique<CZonewrightView>();
-  view->SetDocument(doc.get());
-  g_pDoc = doc.get();
-  g_pView = view.get();
+  int units = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    carto.ForgetJournals(*doc);
+    auto fresh = std::make_unique<FreshDocument>();
     state.ResumeTiming();
-    view->InitMapDocument();
-    benchmark::DoNotOptimize(doc->UnitCount);
+    fresh->view->InitMapDocument();
+    state.PauseTiming();
+    units = fresh->doc->UnitCount;
+    carto.ForgetJournals(*fresh->doc);
+    fresh.reset();
+    state.ResumeTiming();
   }
-  state.counters["units"] = doc->UnitCount;
-  if (doc->UnitCount != 499999) state.SkipWithError("not every unit was loaded");
-  carto.ForgetJournals(*doc);
-  g_pDoc = nullptr;
-  g_pView = nullptr;
-  view.reset();
-  doc.reset();
+  state.counters["units"] = units;
+  if (units != 499999) state.SkipWithError("not every unit was loaded");
 }
 BENCHMARK(BM_InitMapDocument)->Unit(benchmark::kMillisecond);
+
+// The same document loaded again and again: its arrays are already backed.
+void BM_ReloadMapDocument(benchmark::State& state) {
+  Cartography& carto = Synthetic();
+  FreshDocument fresh;
+  for (auto _ : state) {
+    state.PauseTiming();
+    carto.ForgetJournals(*fresh.doc);
+    state.ResumeTiming();
+    fresh.view->InitMapDocument();
+    benchmark::DoNotOptimize(fresh.doc->UnitCount);
+  }
+  state.counters["units"] = fresh.doc->UnitCount;
+  if (fresh.doc->UnitCount != 499999) state.SkipWithError("not every unit was loaded");
+  carto.ForgetJournals(*fresh.doc);
+}
+BENCHMARK(BM_ReloadMapDocument)->Unit(benchmark::kMillisecond);
+
+// What the load leaves for the first reader of the name index (the Find
+// tab): reading the names back from the layer files and sorting them.
+void BM_FirstNameIndexUse(benchmark::State& state) {
+  Cartography& carto = Synthetic();
+  FreshDocument fresh;
+  size_t names = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    carto.ForgetJournals(*fresh.doc);
+    fresh.view->InitMapDocument();
+    state.ResumeTiming();
+    names = fresh.doc->SortedNameIndex().size();
+  }
+  state.counters["names"] = static_cast<double>(names);
+  if (names != 499999) state.SkipWithError("not every name was indexed");
+  carto.ForgetJournals(*fresh.doc);
+}
+BENCHMARK(BM_FirstNameIndexUse)->Unit(benchmark::kMillisecond);
 
 // The layer files alone: no journal, no sorting, no containment table.
 void BM_LoadMapLayers(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // Sorting the code index of the largest map the formats allow (499,999
-// units) and looking every unit up by its code and layer code.
+// units), the program's way beside QuickSort's, and looking every unit up by
+// its code and layer code.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 #include "document/Globals.h"
 #include "document/QuickSort.h"
 #include "document/UnitIndex.h"
+#include "document/UnitIndexSort.h"
 #include "document/VirtualArrays.h"
 #include "document/ZonewrightDoc.h"
 #include "platform/AppFolders.h"
@@ -48,29 +50,64 @@ std::vector<UnitIndexEntry> ShuffledEntries() {
   return entries;
 }
 
-void SortCodeIndex(benchmark::State& state, const std::vector<UnitIndexEntry>& input) {
+// Codes of the load-order entries in mixed letter case, each used twice in
+// its layer: entries that compare equal, which send the sort down the
+// quicksort on keys.
+std::vector<UnitIndexEntry> EqualCodeEntries() {
+  std::vector<UnitIndexEntry> entries = LoadOrderEntries();
+  for (size_t n = 0; n < entries.size(); ++n) {
+    UnitIndexEntry& e = entries[n];
+    std::snprintf(e.Text, sizeof e.Text, "%s%05d", n % 3 ? "ab" : "AB", static_cast<int>(n / 2));
+  }
+  return entries;
+}
+
+// The program's sort of the code index against QuickSort with
+// CompareUnitCodes, which gives the same order; each pair runs on the same
+// input in the same program run.
+template <typename Sort>
+void SortCodes(benchmark::State& state, const std::vector<UnitIndexEntry>& input, Sort sort) {
   std::vector<UnitIndexEntry> work(input.size());
   for (auto _ : state) {
     state.PauseTiming();
     work = input;
     state.ResumeTiming();
-    QuickSort(work.data(), work.size(), sizeof(UnitIndexEntry), CompareUnitCodes);
+    sort(work);
     benchmark::DoNotOptimize(work.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(input.size()));
 }
 
-void BM_SortCodeIndexLoadOrder(benchmark::State& state) {
-  static const std::vector<UnitIndexEntry> input = LoadOrderEntries();
-  SortCodeIndex(state, input);
+void WithQuickSort(std::vector<UnitIndexEntry>& entries) {
+  QuickSort(entries.data(), entries.size(), sizeof(UnitIndexEntry), CompareUnitCodes);
 }
-BENCHMARK(BM_SortCodeIndexLoadOrder)->Unit(benchmark::kMillisecond);
+void WithSortCodeEntries(std::vector<UnitIndexEntry>& entries) { SortCodeEntries(entries.data(), entries.size()); }
 
-void BM_SortCodeIndexShuffled(benchmark::State& state) {
-  static const std::vector<UnitIndexEntry> input = ShuffledEntries();
-  SortCodeIndex(state, input);
+const std::vector<UnitIndexEntry>& LoadOrder() {
+  static const std::vector<UnitIndexEntry> input = LoadOrderEntries();
+  return input;
 }
-BENCHMARK(BM_SortCodeIndexShuffled)->Unit(benchmark::kMillisecond);
+const std::vector<UnitIndexEntry>& Shuffled() {
+  static const std::vector<UnitIndexEntry> input = ShuffledEntries();
+  return input;
+}
+const std::vector<UnitIndexEntry>& EqualCodes() {
+  static const std::vector<UnitIndexEntry> input = EqualCodeEntries();
+  return input;
+}
+
+void BM_QuickSortLoadOrder(benchmark::State& state) { SortCodes(state, LoadOrder(), WithQuickSort); }
+void BM_SortCodeEntriesLoadOrder(benchmark::State& state) { SortCodes(state, LoadOrder(), WithSortCodeEntries); }
+void BM_QuickSortShuffled(benchmark::State& state) { SortCodes(state, Shuffled(), WithQuickSort); }
+void BM_SortCodeEntriesShuffled(benchmark::State& state) { SortCodes(state, Shuffled(), WithSortCodeEntries); }
+void BM_QuickSortEqualCodes(benchmark::State& state) { SortCodes(state, EqualCodes(), WithQuickSort); }
+void BM_SortCodeEntriesEqualCodes(benchmark::State& state) { SortCodes(state, EqualCodes(), WithSortCodeEntries); }
+BENCHMARK(BM_QuickSortLoadOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCodeEntriesLoadOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSortShuffled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCodeEntriesShuffled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSortEqualCodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortCodeEntriesEqualCodes)->Unit(benchmark::kMillisecond);
 
 // A document whose code index holds the 499,999 entries, sorted.
 class IndexedDocument {

@@ -1,6 +1,6 @@
 // The document's large arrays. The per-unit arrays are reserved once for as
-// many units as the installed layer files hold and committed page by page as
-// units load. The item arrays are reserved once for every possible item
+// many units as the installed layer files hold and committed whole when the
+// first unit loads. The item arrays are reserved once for every possible item
 // number and committed as they grow, so items keep their addresses and a
 // regrowth never copies.
 #include "document/Cartography.h"
@@ -16,9 +16,9 @@ constexpr size_t kItemSlots = kMaxItemNumber + 1;  // items 0 .. 25,002
 void* ReserveArray(size_t bytes) { return VirtualArrayAlloc(nullptr, bytes, VirtualArrayType::Reserve); }
 
 template <typename T>
-bool CommitSlot(T* base, uint32_t index) {
+bool CommitSlots(T* base, size_t slots) {
   if (!base) return false;
-  return VirtualArrayAlloc(base + index, sizeof(T), VirtualArrayType::Commit) != nullptr;
+  return VirtualArrayAlloc(base, slots * sizeof(T), VirtualArrayType::Commit) != nullptr;
 }
 
 }  // namespace
@@ -26,6 +26,8 @@ bool CommitSlot(T* base, uint32_t index) {
 bool CZonewrightDoc::ReserveUnitArrays() {
   const uint32_t n = CountMapUnits();
   unitCapacity_ = n;
+  unitSlotsCommitted_ = false;
+  unitSlotsHandedOut_ = 0;
   const size_t slots = static_cast<size_t>(n) + 1;  // unit numbers start at 1
   Units = static_cast<MapUnit*>(ReserveArray(slots * sizeof(MapUnit)));
   Geometry = static_cast<UnitGeometry*>(ReserveArray(slots * sizeof(UnitGeometry)));
@@ -43,14 +45,22 @@ bool CZonewrightDoc::ReserveUnitArrays() {
   return ok;
 }
 
+// The first slot commits every slot of every per-unit array: the unit count
+// is known since the reservation, so one commit per array replaces a look-up
+// per array and unit. Committed pages take memory only once written.
 bool CZonewrightDoc::CommitUnitSlot() {
   const int32_t u = UnitCount;
   if (u < 0 || static_cast<uint32_t>(u) > unitCapacity_) return false;
-  const uint32_t slot = static_cast<uint32_t>(u);
-  bool ok = CommitSlot(Units, slot) && CommitSlot(Geometry, slot) && CommitSlot(CodeIndex, slot) &&
-            CommitSlot(NameIndex, slot);
-  for (uint32_t* words : UnitWords) ok = ok && CommitSlot(words, slot);
-  return ok;
+  if (!unitSlotsCommitted_) {
+    const size_t slots = static_cast<size_t>(unitCapacity_) + 1;
+    bool ok = CommitSlots(Units, slots) && CommitSlots(Geometry, slots) && CommitSlots(CodeIndex, slots) &&
+              CommitSlots(NameIndex, slots);
+    for (uint32_t* words : UnitWords) ok = ok && CommitSlots(words, slots);
+    if (!ok) return false;
+    unitSlotsCommitted_ = true;
+  }
+  if (u > unitSlotsHandedOut_) unitSlotsHandedOut_ = u;
+  return true;
 }
 
 bool CZonewrightDoc::GrowItemArrays(int n) {
@@ -92,5 +102,7 @@ void CZonewrightDoc::FreeArrays() {
   release(Accounts);
   itemCapacityItems_ = 0;
   unitCapacity_ = 0;
+  unitSlotsCommitted_ = false;
+  unitSlotsHandedOut_ = 0;
   ResetVirtualCounters();
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -15,67 +14,42 @@ constexpr size_t kWorkAlign = alignof(std::max_align_t);
 
 size_t RoundUp(size_t n) { return (n + kWorkAlign - 1) / kWorkAlign * kWorkAlign; }
 
-struct Range {
-  ptrdiff_t lo, hi;
+// Records of size bytes behind a comparison function; Size is the record
+// size when it is known at compile time (the common record sizes copy
+// faster that way), 0 otherwise.
+template <size_t Size>
+class ByteRecords {
+ public:
+  ByteRecords(unsigned char* a, size_t size, int (*compare)(const void*, const void*))
+      : a_(a), size_(size), compare_(compare) {
+    const size_t slot = RoundUp(Bytes());
+    unsigned char* work = inlineWork_;
+    if (3 * slot > kInlineWork) {
+      heapWork_.reset(new std::max_align_t[3 * slot / sizeof(std::max_align_t)]);
+      work = reinterpret_cast<unsigned char*>(heapWork_.get());
+    }
+    for (int s = 0; s < 3; ++s) work_[s] = work + static_cast<size_t>(s) * slot;
+  }
+  void Load(int slot, ptrdiff_t k) { std::memcpy(work_[slot], Record(k), Bytes()); }
+  void Store(ptrdiff_t k, int slot) { std::memcpy(Record(k), work_[slot], Bytes()); }
+  int Compare(int s, int t) { return compare_(work_[s], work_[t]); }
+
+ private:
+  size_t Bytes() const { return Size ? Size : size_; }
+  unsigned char* Record(ptrdiff_t k) const { return a_ + static_cast<size_t>(k) * Bytes(); }
+
+  unsigned char* a_;
+  size_t size_;
+  int (*compare_)(const void*, const void*);
+  alignas(std::max_align_t) unsigned char inlineWork_[kInlineWork];
+  std::unique_ptr<std::max_align_t[]> heapWork_;
+  unsigned char* work_[3];
 };
 
-// The sort proper; Size is the record size when it is known at compile time
-// (the common record sizes copy faster that way), 0 otherwise.
 template <size_t Size>
 void SortRecords(unsigned char* a, size_t count, size_t size, int (*compare)(const void*, const void*)) {
-  const size_t n = Size ? Size : size;
-  auto copy = [n](void* to, const void* from) { std::memcpy(to, from, n); };
-
-  const size_t slot = RoundUp(n);
-  alignas(std::max_align_t) unsigned char inlineWork[kInlineWork];
-  std::unique_ptr<std::max_align_t[]> heapWork;
-  unsigned char* work = inlineWork;
-  if (3 * slot > kInlineWork) {
-    heapWork.reset(new std::max_align_t[3 * slot / sizeof(std::max_align_t)]);
-    work = reinterpret_cast<unsigned char*>(heapWork.get());
-  }
-  unsigned char* const pivot = work;
-  unsigned char* const left = work + slot;
-  unsigned char* const right = work + 2 * slot;
-  auto rec = [a, n](ptrdiff_t k) { return a + static_cast<size_t>(k) * n; };
-
-  // Pending ranges: the right part of each partition waits here while the
-  // left part is sorted. Grows as needed (hostile inputs can leave as many
-  // pending ranges as a third of the records).
-  std::vector<Range> pending;
-  pending.reserve(64);
-
-  ptrdiff_t lo = 0;
-  ptrdiff_t hi = static_cast<ptrdiff_t>(count) - 1;
-  for (;;) {
-    copy(pivot, rec((lo + hi) / 2));
-    ptrdiff_t i = lo;
-    ptrdiff_t j = hi;
-    do {
-      copy(left, rec(i));
-      // The bounds only matter for a comparison that is not a consistent
-      // order (a record unequal to itself); a sound one stops at the pivot.
-      while (i < hi && compare(left, pivot) < 0) copy(left, rec(++i));
-      copy(right, rec(j));
-      while (j > lo && compare(right, pivot) > 0) copy(right, rec(--j));
-      if (i < j) {
-        copy(rec(i), right);
-        copy(rec(j), left);
-      }
-      if (i <= j) {
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-
-    if (i < hi) pending.push_back({i, hi});
-    hi = j;
-    if (lo < j) continue;
-    if (pending.empty()) return;
-    lo = pending.back().lo;
-    hi = pending.back().hi;
-    pending.pop_back();
-  }
+  ByteRecords<Size> records(a, size, compare);
+  zw::sort::QuickSortWith(records, count);
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 #include "document/UnitIndex.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "document/Globals.h"
-#include "document/QuickSort.h"
+#include "document/UnitIndexSort.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
@@ -31,12 +32,6 @@ int32_t Word(const void* record, int index) {
   return w;
 }
 
-int16_t StateOf(const CZonewrightDoc* doc, uint32_t unit) {
-  if (!doc || !doc->Geometry || unit == 0 || unit > static_cast<uint32_t>(std::max(doc->UnitCount, 0)))
-    return 0;
-  return doc->Geometry[unit].StateCode;
-}
-
 // Left-pads with '0' to width characters (the C library pads "%05s" with
 // blanks, so this is done by hand).
 std::string ZeroPad(const std::string& text, size_t width) {
@@ -45,8 +40,16 @@ std::string ZeroPad(const std::string& text, size_t width) {
 
 }  // namespace
 
-int CompareIndexTexts(const char* a, const char* b) {
-  for (size_t k = 0; k < kIndexText; ++k) {
+int16_t NameOrderState(const CZonewrightDoc* doc, uint32_t unit) {
+  if (!doc || !doc->Geometry || unit == 0 || unit > static_cast<uint32_t>(std::max(doc->UnitCount, 0)))
+    return 0;
+  return doc->Geometry[unit].StateCode;
+}
+
+int CompareIndexTexts(const char* a, const char* b) { return CompareIndexTextsFrom(a, b, 0); }
+
+int CompareIndexTextsFrom(const char* a, const char* b, size_t from) {
+  for (size_t k = from; k < kIndexText; ++k) {
     const unsigned char ca = Fold(static_cast<unsigned char>(a[k]));
     const unsigned char cb = Fold(static_cast<unsigned char>(b[k]));
     if (ca != cb) return ca < cb ? -1 : 1;
@@ -68,7 +71,7 @@ int CompareUnitNames(const void* a, const void* b) {
   if (const int c = CompareIndexTexts(x->Text, y->Text)) return c;
   if (const int c = CompareSigned(x->LayerCode, y->LayerCode)) return c;
   const CZonewrightDoc* doc = t_nameOrderDoc ? t_nameOrderDoc : g_pDoc;
-  return CompareSigned(StateOf(doc, x->Unit), StateOf(doc, y->Unit));
+  return CompareSigned(NameOrderState(doc, x->Unit), NameOrderState(doc, y->Unit));
 }
 
 int ComparePairContainer(const void* a, const void* b) { return CompareSigned(Word(a, 0), Word(b, 0)); }
@@ -79,13 +82,48 @@ NameOrderScope::NameOrderScope(const CZonewrightDoc& doc) : previous_(t_nameOrde
 NameOrderScope::~NameOrderScope() { t_nameOrderDoc = previous_; }
 
 void CZonewrightDoc::SortUnitIndexes() {
-  if (CodeIndex && CodeIndexCount > 0)
-    QuickSort(CodeIndex, static_cast<size_t>(CodeIndexCount), sizeof(UnitIndexEntry), CompareUnitCodes);
+  if (CodeIndex && CodeIndexCount > 0) SortCodeEntries(CodeIndex, static_cast<size_t>(CodeIndexCount));
   SortedCodeCount = std::max(CodeIndexCount, 0);
-  if (NameIndex && NameIndexCount > 0) {
-    const NameOrderScope scope(*this);
-    QuickSort(NameIndex, static_cast<size_t>(NameIndexCount), sizeof(UnitIndexEntry), CompareUnitNames);
+  if (nameIndexState_ == NameIndexState::InOrder) nameIndexState_ = NameIndexState::Unsorted;
+}
+
+void CZonewrightDoc::ReadNameIndexOnFirstUse() {
+  NameIndexCount = 0;
+  nameIndexState_ = NameIndexState::Unread;
+}
+
+std::span<const UnitIndexEntry> CZonewrightDoc::SortedNameIndex() {
+  if (nameIndexState_ == NameIndexState::Unread) ReadNameIndex();
+  if (nameIndexState_ == NameIndexState::Unsorted) {
+    if (NameIndex && NameIndexCount > 0) SortNameEntries(NameIndex, static_cast<size_t>(NameIndexCount), *this);
+    nameIndexState_ = NameIndexState::InOrder;
   }
+  if (!NameIndex || NameIndexCount <= 0) return {};
+  return {NameIndex, static_cast<size_t>(NameIndexCount)};
+}
+
+// One entry per named unit in unit order, as the loader would have appended
+// them: the name of the unit's record in its layer file.
+void CZonewrightDoc::ReadNameIndex() {
+  if (!g_pView || g_pView->GetDocument() != this) return;
+  NameIndexCount = 0;
+  if (!NameIndex || !Units) return;
+  const int32_t units = std::min<int64_t>(UnitCount, UnitCapacity());
+  for (int32_t u = 1; u <= units; ++u) {
+    const MapUnit& unit = Units[u];
+    if (unit.Layer <= 0 || unit.Layer >= kLayerSlots) continue;
+    const auto& file = g_pView->LayerFiles[static_cast<size_t>(unit.Layer)];
+    if (!file || uint64_t{unit.FileOffset} + sizeof(LayerFileUnit) > file->map.Size()) continue;
+    const char* name =
+        reinterpret_cast<const char*>(file->map.Data()) + unit.FileOffset + offsetof(LayerFileUnit, Name);
+    const size_t length = strnlen(name, sizeof(LayerFileUnit::Name));
+    if (length == 0) continue;
+    UnitIndexEntry& entry = NameIndex[NameIndexCount++];
+    zw::CopyToField(entry.Text, sizeof entry.Text, std::string_view(name, length));
+    entry.LayerCode = unit.LayerCode;
+    entry.Unit = static_cast<uint32_t>(u);
+  }
+  nameIndexState_ = NameIndexState::Unsorted;
 }
 
 int CZonewrightDoc::FindUnit(const char* code, int layerCode) {

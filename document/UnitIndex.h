@@ -3,6 +3,7 @@
 // pending assignments. Each returns negative, 0 or positive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "document/Records.h"
@@ -13,6 +14,9 @@ class CZonewrightDoc;
 // bytes by unsigned value (the C locale; other Windows-1252 letters are not
 // folded). At most 20 bytes are read from either text.
 int CompareIndexTexts(const char* a, const char* b);
+// The same from byte `from` on, for texts whose first `from` bytes compare
+// equal and hold no NUL.
+int CompareIndexTextsFrom(const char* a, const char* b, size_t from);
 
 // UnitIndexEntry: the texts, then the layer codes as signed numbers.
 int CompareUnitCodes(const void* a, const void* b);
@@ -22,6 +26,9 @@ int CompareUnitCodes(const void* a, const void* b);
 // live NameOrderScope, or from g_pDoc when there is none; a unit outside
 // that document's units counts as state 0.
 int CompareUnitNames(const void* a, const void* b);
+// The state code CompareUnitNames orders a unit by: 0 without a document or
+// for a unit outside its units.
+int16_t NameOrderState(const CZonewrightDoc* doc, uint32_t unit);
 
 // ContainmentPair: the first word (container) as a signed 32-bit number.
 int ComparePairContainer(const void* a, const void* b);

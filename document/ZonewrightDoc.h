@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,22 @@ class CZonewrightDoc : public wxEvtHandler {
   void FreeArrays();
   // Units the per-unit arrays were reserved for (CountMapUnits at construction).
   uint32_t UnitCapacity() const { return unitCapacity_; }
+  // True when no load has used unit u's slots since the arrays were
+  // committed: its bytes in every per-unit array still read zero.
+  bool UnitSlotIsFresh(int32_t u) const { return u > unitSlotsHandedOut_; }
   // Items the item arrays currently hold (numbers 0 .. ItemCapacity()-1).
   int ItemCapacity() const { return itemCapacityItems_; }
 
   // --- unit indexes ------------------------------------------------------
+  // Sorts the code index. Nothing needs the name index while a map loads:
+  // SortedNameIndex reads and sorts it when first asked.
   void SortUnitIndexes();
+  // The name index (NameIndex, NameIndexCount) in name order. After a layer
+  // load it is first read back from the layer files that the view showing
+  // this document (g_pView) holds open; it stays empty without that view.
+  std::span<const UnitIndexEntry> SortedNameIndex();
+  // The loader's: the name index is to be read from the units' layer files.
+  void ReadNameIndexOnFirstUse();
   int FindUnit(const char* code, int layerCode);
   int FindUnitByCode(std::string& code, int layerCode);
 
@@ -173,7 +185,7 @@ class CZonewrightDoc : public wxEvtHandler {
   MapUnit* Units = nullptr;
   UnitGeometry* Geometry = nullptr;
   UnitIndexEntry* CodeIndex = nullptr;
-  UnitIndexEntry* NameIndex = nullptr;
+  UnitIndexEntry* NameIndex = nullptr;  // filled by SortedNameIndex
   uint32_t* UnitWords[5] = {};
 
   HierarchyItem* Items = nullptr;
@@ -232,8 +244,15 @@ class CZonewrightDoc : public wxEvtHandler {
  private:
   bool ResetFields();  // the reset without the message
 
+  void ReadNameIndex();
+
+  // What SortedNameIndex still has to do.
+  enum class NameIndexState : uint8_t { InOrder, Unsorted, Unread };
+  NameIndexState nameIndexState_ = NameIndexState::InOrder;
   bool modified_ = false;
   uint32_t unitCapacity_ = 0;
+  bool unitSlotsCommitted_ = false;  // every per-unit array committed whole
+  int32_t unitSlotsHandedOut_ = 0;   // the highest unit CommitUnitSlot was asked for
   int itemCapacityItems_ = 0;
 };
 

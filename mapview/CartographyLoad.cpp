@@ -13,6 +13,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
+#include "platform/FixedField.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
@@ -68,14 +69,38 @@ uint32_t UnitFlagsFromRecord(uint32_t recordFlags) {
   return flags;
 }
 
-void AppendIndexEntry(UnitIndexEntry* index, int32_t& count, const std::string& text,
-                      int32_t layerCode, uint32_t unit) {
-  UnitIndexEntry& entry = index[count++];
-  entry = UnitIndexEntry{};
-  zw::CopyToField(entry.Text, sizeof entry.Text, text);
-  entry.LayerCode = layerCode;
-  entry.Unit = unit;
-}
+// A record's unit code with every byte from its first NUL on cleared, as
+// the code index and the unit record keep it (CopyToField of FieldText).
+class RecordCode {
+ public:
+  explicit RecordCode(const char (&code)[12]) {
+    std::memcpy(&head_, code, sizeof head_);
+    std::memcpy(&tail_, code + sizeof head_, sizeof tail_);
+    if (zw::ClearFromFirstNul(head_)) {
+      tail_ = 0;
+    } else {
+      uint64_t tail = tail_;
+      zw::ClearFromFirstNul(tail);
+      tail_ = static_cast<uint32_t>(tail);
+    }
+  }
+  // All 12 bytes, then NULs.
+  void CopyTo(char (&text)[20]) const {
+    std::memcpy(text, &head_, sizeof head_);
+    std::memcpy(text + 8, &tail_, sizeof tail_);
+    std::memset(text + 12, 0, 8);
+  }
+  // At most 11 bytes: the last one ends the text.
+  void CopyTo(char (&code)[12]) const {
+    const uint32_t tail = tail_ & 0x00FFFFFFu;
+    std::memcpy(code, &head_, sizeof head_);
+    std::memcpy(code + 8, &tail, sizeof tail);
+  }
+
+ private:
+  uint64_t head_;
+  uint32_t tail_;
+};
 
 }  // namespace
 
@@ -146,10 +171,15 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
   uint64_t nextStep = stride;
 
   doc->CurrentItem[3] = 3;
+  doc->ReadNameIndexOnFirstUse();  // names are read back from the files when first needed
   FirstUnit[L] = doc->UnitCount + 1;
   const bool polygonLayer = (layer.Flags & LAYER_SHAPE_MASK) == SHAPE_POLYGON;
   const bool isAlignmentLayer = L == AlignmentLayer;
   const int64_t limit = UnitLimitFor(*doc);
+  // Every unit joins the same territory: the first one marks it and its
+  // ancestors changed (with their tree icons) and the document modified;
+  // each further one would only mark them again.
+  const uint8_t treeRefresh = NoTreeRefresh;
 
   uint64_t pos = sizeof(LayerRecord);
   for (;;) {
@@ -168,21 +198,23 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
       g_loadStop = LoadStop::UnitLimit;  // this block is not stored
       break;
     }
+    const bool freshSlot = doc->UnitSlotIsFresh(u);
     if (!doc->CommitUnitSlot()) {
       doc->UnitCount = u - 1;
       g_loadStop = LoadStop::OutOfMemory;
       break;
     }
     const uint32_t unit = static_cast<uint32_t>(u);
-    const std::string code = zw::FieldText(CurUnitRec.Code, sizeof CurUnitRec.Code);
-    const std::string name = zw::FieldText(CurUnitRec.Name, sizeof CurUnitRec.Name);
-    AppendIndexEntry(doc->CodeIndex, doc->CodeIndexCount, code, layerCode, unit);
-    if (!name.empty()) AppendIndexEntry(doc->NameIndex, doc->NameIndexCount, name, layerCode, unit);
+    const RecordCode code(CurUnitRec.Code);
+    UnitIndexEntry& entry = doc->CodeIndex[doc->CodeIndexCount++];
+    code.CopyTo(entry.Text);
+    entry.LayerCode = layerCode;
+    entry.Unit = unit;
 
     // Slots committed by an earlier load still hold that load's values.
     MapUnit& mu = doc->Units[u];
     mu = MapUnit{};
-    zw::CopyToField(mu.Code, sizeof mu.Code, code);
+    code.CopyTo(mu.Code);
     mu.LayerCode = layerCode;
     mu.Layer = L;
     mu.FileOffset = static_cast<uint32_t>(pos);
@@ -190,9 +222,11 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
     mu.Flags = UnitFlagsFromRecord(CurUnitRec.RecordFlags);
     const UnitGeometry& g = CurUnitRec.Geometry;
     doc->Geometry[u] = g;
-    for (uint32_t* words : doc->UnitWords) words[u] = 0;
+    if (!freshSlot)
+      for (uint32_t* words : doc->UnitWords) words[u] = 0;
 
     RelinkUnit(unit, doc->CurrentItem[3]);
+    if (mu.Item != 0) NoTreeRefresh = 1;
     if (!polygonLayer && g.ShapeType == SHAPE_POINT) mu.NameLabelShown = 1;
 
     if (isAlignmentLayer && (displayAKHI != 0 || (g.StateCode != 2 && g.StateCode != 15))) {
@@ -222,6 +256,7 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
       nextStep = pos + stride;
     }
   }
+  NoTreeRefresh = treeRefresh;
 
   CenterX = (Extent[0] + Extent[1]) * 0.5f;
   CenterY = (Extent[2] + Extent[3]) * 0.5f;

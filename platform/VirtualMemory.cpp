@@ -30,6 +30,31 @@ size_t g_committedTotal = 0;
 
 size_t RoundUp(size_t n, size_t page) { return (n + page - 1) / page * page; }
 
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Maps size bytes of inaccessible address space. A large block starts on a
+// 2 MB boundary and asks for huge pages: the document's arrays are filled
+// front to back right after they are committed, and a fresh 4 KB page costs
+// one fault each, a 2 MB page one fault per 512 of them. The system may
+// still hand out small pages; nothing depends on it.
+void* MapReservation(size_t size) {
+  const int prot = PROT_NONE;
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+  if (size < kHugePage || size > SIZE_MAX - kHugePage) {
+    void* p = ::mmap(nullptr, size, prot, flags, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+  }
+  void* raw = ::mmap(nullptr, size + kHugePage, prot, flags, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t start = RoundUp(begin, kHugePage);
+  if (start > begin) ::munmap(raw, start - begin);
+  const uintptr_t tail = start + size;
+  if (begin + size + kHugePage > tail) ::munmap(reinterpret_cast<void*>(tail), begin + size + kHugePage - tail);
+  ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(start);
+}
+
 // The block that holds addr, or end().
 std::map<uintptr_t, Block>::iterator FindBlock(uintptr_t addr) {
   auto& blocks = Blocks();
@@ -51,8 +76,8 @@ void* Reserve(size_t size) {
   if (size == 0 || size > SIZE_MAX - PageSize()) return nullptr;
   size = RoundUp(size, PageSize());
   if (g_reserveLimit && g_reservedTotal + size > g_reserveLimit) return nullptr;
-  void* p = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
+  void* p = MapReservation(size);
+  if (!p) return nullptr;
   Block block;
   block.size = size;
   block.committed.assign(size / PageSize(), false);

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <cfloat>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "document/Cartography.h"
 #include "document/Globals.h"
+#include "document/UnitIndex.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/File.h"
@@ -20,6 +25,7 @@
 #include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/ChainChecks.h"
+#include "tests/support/ReferenceSort.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -246,7 +252,8 @@ TEST_F(CartographyLoad, UnitRecordsIndexesAndMembership) {
   // Every unit has a code entry; only named units have a name entry.
   EXPECT_EQ(IndexEntries(doc->CodeIndex, doc->CodeIndexCount),
             (std::vector<std::string>{"10001/600104/2", "10002/600104/3", "10003/600104/4", "R1/40/1"}));
-  EXPECT_EQ(IndexEntries(doc->NameIndex, doc->NameIndexCount),
+  const std::span<const UnitIndexEntry> names = doc->SortedNameIndex();
+  EXPECT_EQ(IndexEntries(names.data(), static_cast<int>(names.size())),
             (std::vector<std::string>{"Dot/600104/4", "Exit/40/1", "Midtown/600104/2"}));
 
   // The alignment layer's units belong to the unassigned territory in load order.
@@ -480,6 +487,231 @@ TEST_F(CartographyLoad, PartOfExactly8000PointsIsWhole) {
   EXPECT_EQ(doc->UnitCount, 2);
   EXPECT_TRUE(ui.Messages().empty());
 }
+
+// --- the arrays and indexes of a shuffled map -------------------------------------
+
+// Maps made to trouble the index sorts, four layers (one with a negative
+// layer code) in shuffled unit order.
+enum class MapKind {
+  // Units that share a name within a layer and a state, codes that differ
+  // only in letter case, codes of every byte value.
+  EqualEntries,
+  // No two entries equal; codes and names sharing prefixes longer than 8 bytes.
+  AllDistinct,
+  // Distinct but for codes that differ only in letter case.
+  CaseTwins,
+};
+
+std::vector<FixtureLayer> ShuffledMap(MapKind kind) {
+  std::mt19937 rng(1105);
+  auto pick = [&rng](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
+  auto state = [&rng] { return static_cast<int16_t>(static_cast<int>(rng() % 60) - 5); };
+  auto square = [&rng](const std::string& code, const std::string& name, int16_t st) {
+    return SquareUnit(code, name, static_cast<float>(rng() % 200), static_cast<float>(rng() % 100),
+                      1.0f + static_cast<float>(rng() % 3), st);
+  };
+  auto numbered = [](const char* format, int n) {
+    char text[24];
+    std::snprintf(text, sizeof text, format, n);
+    return std::string(text);
+  };
+  const bool equal = kind == MapKind::EqualEntries;
+  const std::vector<std::string> towns = {"Springfield", "SPRINGFIELD", "springfield", "Franklin", "Clinton",
+                                          "Washington Heights", "Washington Heights N", "Washington", "", "Ab"};
+
+  FixtureLayer regions = MakeFixtureLayer(-7, "Regions", SHAPE_POLYGON);
+  for (int n = 0; n < 60; ++n)
+    regions.units.push_back(equal ? square(pick({"ne", "NE", "Ne", "se", "SE", "w"}), pick({"North", "north", ""}),
+                                           state())
+                                  : square(numbered("R%02d", n), numbered("Region %02d", n), state()));
+
+  FixtureLayer counties = MakeFixtureLayer(600101, "Counties", SHAPE_POLYGON, 5u << LAYER_CODE_WIDTH_SHIFT);
+  for (int n = 0; n < 1500; ++n) {
+    const bool twins = kind == MapKind::CaseTwins;
+    std::string code = equal ? numbered(n % 7 ? "%05d" : "%04dA", static_cast<int>(rng() % 3000))
+                             : numbered(twins ? "%04dA" : "%05d", twins ? n / 2 : n);
+    if ((equal && n % 11 == 0) || (twins && n % 2)) code.back() = 'a';
+    counties.units.push_back(square(code, equal ? pick(towns) : numbered("Springfield %04d", n),
+                                    static_cast<int16_t>(rng() % 4)));
+  }
+
+  FixtureLayer zips = MakeFixtureLayer(600104, "Zips", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
+  for (int n = 0; n < 3000; ++n) {
+    char code[12];
+    if (n % 5 == 0)
+      std::snprintf(code, sizeof code, "%cB%02dCDEF%03d", n % 2 ? 'a' : 'A', n % 13, n % 997);
+    else
+      std::snprintf(code, sizeof code, "%05d", n * 37 % 100000);
+    zips.units.push_back(square(code, equal ? pick(towns) : numbered("Washington H %05d", n), state()));
+  }
+
+  FixtureLayer points = MakeFixtureLayer(40, "Points", SHAPE_POINT);
+  for (int n = 0; n < 500; ++n) {
+    std::string code = numbered("P%04d", n);
+    if (equal) {
+      code.assign(1 + rng() % 11, ' ');
+      for (char& ch : code) ch = static_cast<char>(1 + rng() % 255);
+    }
+    points.units.push_back(PointUnit(code, n % 3 ? "" : (equal ? pick(towns) : numbered("Point %d", n)),
+                                     static_cast<float>(n), 0.0f));
+  }
+
+  std::vector<FixtureLayer> layers = {regions, counties, zips, points};
+  for (FixtureLayer& layer : layers) std::shuffle(layer.units.begin(), layer.units.end(), rng);
+  return layers;
+}
+
+// Unit blocks whose code fills all 12 bytes and whose name all 20, with no
+// NUL in either: the code index keeps the whole code, the unit record 11
+// bytes; the name index keeps 19 bytes of the name.
+std::vector<uint8_t> FullFieldBlocks() {
+  std::vector<uint8_t> out;
+  const char* codes[] = {"ABCDEFGHIJKL", "abcdefghijkm", "ABCDEFGHIJKN", "00000000000Z"};
+  const char* names[] = {"Washington Heights W", "Washington Heights X", "Washington Heights Y",
+                         "Washington Heights Z"};
+  for (int n = 0; n < 4; ++n) {
+    LayerFileUnit rec{};
+    std::memcpy(rec.Code, codes[n], sizeof rec.Code);
+    std::memcpy(rec.Name, names[n], sizeof rec.Name);
+    rec.Geometry.ShapeType = SHAPE_POLYGON;
+    rec.Geometry.StateCode = static_cast<int16_t>(9 + n);  // the index keeps 19 bytes of the names: all alike
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&rec);
+    out.insert(out.end(), bytes, bytes + sizeof rec);
+  }
+  return out;
+}
+
+uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+  return hash;
+}
+
+// Everything the load leaves in the document and the view, in one number.
+uint64_t LoadedStateHash(CZonewrightDoc& doc, const CZonewrightView& view) {
+  const std::span<const UnitIndexEntry> names = doc.SortedNameIndex();
+  const int32_t counts[] = {doc.UnitCount, doc.CodeIndexCount, static_cast<int32_t>(names.size()), doc.ItemCount,
+                            doc.LayerCount, view.AlignmentLayer, doc.IsModified(), view.NoTreeRefresh};
+  const size_t units = static_cast<size_t>(doc.UnitCount) + 1;
+  uint64_t h = Fnv1a(0xcbf29ce484222325ull, counts, sizeof counts);
+  h = Fnv1a(h, doc.Units, units * sizeof(MapUnit));
+  h = Fnv1a(h, doc.Geometry, units * sizeof(UnitGeometry));
+  for (const uint32_t* words : doc.UnitWords) h = Fnv1a(h, words, units * sizeof(uint32_t));
+  h = Fnv1a(h, doc.CodeIndex, static_cast<size_t>(doc.CodeIndexCount) * sizeof(UnitIndexEntry));
+  h = Fnv1a(h, names.data(), names.size() * sizeof(UnitIndexEntry));
+  h = Fnv1a(h, doc.Items, static_cast<size_t>(doc.ItemCount + 1) * sizeof(HierarchyItem));
+  h = Fnv1a(h, view.Extent, sizeof view.Extent);
+  h = Fnv1a(h, view.FirstUnit, sizeof view.FirstUnit);
+  return h;
+}
+
+// The index entries as the loader has always made them, straight from the
+// layer files, sorted by the fixed-stack quicksort.
+struct ReferenceIndexes {
+  std::vector<UnitIndexEntry> codes, names;
+};
+
+ReferenceIndexes ReadReferenceIndexes(const std::string& programDir, CZonewrightDoc& doc) {
+  ReferenceIndexes ref;
+  std::vector<CartographyEntry> table;
+  EXPECT_TRUE(ReadCartographyTable(programDir + kCartographyTable, table));
+  uint32_t unit = 0;
+  for (const CartographyEntry& layer : table) {
+    zw::MappedFile file;
+    if (!file.Open(LayerFilePath(programDir, layer.name))) continue;
+    const uint8_t* data = file.Data();
+    for (uint64_t pos = sizeof(LayerRecord); pos + sizeof(LayerFileUnit) <= file.Size();) {
+      LayerFileUnit rec;
+      std::memcpy(&rec, data + pos, sizeof rec);
+      ++unit;
+      auto append = [&](std::vector<UnitIndexEntry>& index, const char* text, size_t size) {
+        UnitIndexEntry e{};
+        zw::CopyToField(e.Text, sizeof e.Text, zw::FieldText(text, size));
+        e.LayerCode = layer.layerCode;
+        e.Unit = unit;
+        index.push_back(e);
+      };
+      append(ref.codes, rec.Code, sizeof rec.Code);
+      if (rec.Name[0] != '\0') append(ref.names, rec.Name, sizeof rec.Name);
+      pos += sizeof rec;
+      for (int32_t n = rec.Geometry.FirstPartCount; n != 0;) {
+        pos += 8 * static_cast<uint64_t>(n);
+        std::memcpy(&n, data + pos, 4);
+        pos += 4;
+      }
+    }
+  }
+  EXPECT_TRUE(zw::test::ReferenceSort(ref.codes.data(), ref.codes.size(), sizeof(UnitIndexEntry), CompareUnitCodes)
+                  .fitted);
+  const NameOrderScope states(doc);
+  EXPECT_TRUE(zw::test::ReferenceSort(ref.names.data(), ref.names.size(), sizeof(UnitIndexEntry), CompareUnitNames)
+                  .fitted);
+  return ref;
+}
+
+bool SameEntries(std::span<const UnitIndexEntry> ours, const std::vector<UnitIndexEntry>& theirs) {
+  return ours.size() == theirs.size() && std::memcmp(ours.data(), theirs.data(), ours.size_bytes()) == 0;
+}
+
+// What the load of each map gave before its sorts and commits were made
+// faster: computed by that code with LoadedStateHash.
+struct ShuffledMapCase {
+  MapKind kind;
+  uint64_t hash;
+  bool equalCodes, equalNames;  // the map holds entries that compare equal
+};
+
+const char* KindName(MapKind kind) {
+  static const char* const kNames[] = {"EqualEntries", "AllDistinct", "CaseTwins"};
+  return kNames[static_cast<int>(kind)];
+}
+std::string ShuffledMapName(const testing::TestParamInfo<ShuffledMapCase>& info) { return KindName(info.param.kind); }
+void PrintTo(const ShuffledMapCase& c, std::ostream* os) { *os << KindName(c.kind); }
+
+class ShuffledMapLoad : public CartographyLoad, public testing::WithParamInterface<ShuffledMapCase> {};
+
+TEST_P(ShuffledMapLoad, LoadsIntoTheArraysAndOrderItAlwaysHad) {
+  const ShuffledMapCase c = GetParam();
+  Write(ShuffledMap(c.kind));
+  ASSERT_TRUE(zw::test::AppendBytes(LayerPath("Zips"), FullFieldBlocks()));
+  ASSERT_TRUE(Load());
+  ASSERT_EQ(doc->UnitCount, 5064);
+
+  const ReferenceIndexes ref = ReadReferenceIndexes(ProgramDir(), *doc);
+  ASSERT_EQ(doc->CodeIndexCount, static_cast<int32_t>(ref.codes.size()));
+  EXPECT_TRUE(SameEntries({doc->CodeIndex, ref.codes.size()}, ref.codes));
+  EXPECT_TRUE(SameEntries(doc->SortedNameIndex(), ref.names));
+  auto hasEqualNeighbours = [](const std::vector<UnitIndexEntry>& v, int (*compare)(const void*, const void*)) {
+    for (size_t k = 1; k < v.size(); ++k)
+      if (compare(&v[k - 1], &v[k]) == 0) return true;
+    return false;
+  };
+  EXPECT_EQ(hasEqualNeighbours(ref.codes, CompareUnitCodes), c.equalCodes);
+  {
+    const NameOrderScope states(*doc);
+    EXPECT_EQ(hasEqualNeighbours(ref.names, CompareUnitNames), c.equalNames);
+  }
+  // The first block whose code fills its field: the unit record keeps 11
+  // bytes of it, the index all 12.
+  EXPECT_STREQ(doc->Units[4561].Code, "ABCDEFGHIJK");
+  const UnitIndexEntry* full = std::find_if(doc->CodeIndex, doc->CodeIndex + doc->CodeIndexCount,
+                                            [](const UnitIndexEntry& e) { return e.Unit == 4561; });
+  EXPECT_STREQ(full->Text, "ABCDEFGHIJKL");
+  EXPECT_EQ(LoadedStateHash(*doc, *view), c.hash);
+
+  // A second load into the same document, over slots holding the first
+  // load's values and a stranger's words, leaves the same state.
+  for (uint32_t* words : doc->UnitWords)
+    for (int u = 1; u <= doc->UnitCount; ++u) words[u] = 0xDEADBEEF;
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(LoadedStateHash(*doc, *view), c.hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ShuffledMapLoad,
+                         testing::Values(ShuffledMapCase{MapKind::EqualEntries, 9106952586434416731ull, true, true},
+                                         ShuffledMapCase{MapKind::AllDistinct, 9305088055614794384ull, false, false},
+                                         ShuffledMapCase{MapKind::CaseTwins, 18321070849751923276ull, true, false}),
+                         ShuffledMapName);
 
 // --- reloading and the password list -------------------------------------------
 

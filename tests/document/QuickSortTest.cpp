@@ -13,67 +13,12 @@
 
 #include "document/Records.h"
 #include "document/UnitIndex.h"
+#include "tests/support/ReferenceSort.h"
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// A straightforward copy of the sort as the program has always done it, with
-// its fixed stack of 500 pending ranges. It refuses (returns false, leaving
-// the records half sorted) where that stack would have overflowed. The hook,
-// when given, sees every range just before it is partitioned.
-constexpr int kFixedPending = 500;
-
-struct ReferenceResult {
-  bool fitted = true;
-  int deepest = 0;  // most ranges pending at once
-};
-
-ReferenceResult ReferenceSort(void* base, size_t count, size_t size,
-                              int (*compare)(const void*, const void*),
-                              const std::function<void(ptrdiff_t, ptrdiff_t)>& hook = {}) {
-  ReferenceResult result;
-  if (count == 0) return result;
-  std::vector<unsigned char> pivot(size), left(size), right(size);
-  auto* a = static_cast<unsigned char*>(base);
-  auto rec = [&](ptrdiff_t k) { return a + k * static_cast<ptrdiff_t>(size); };
-  ptrdiff_t stackLo[kFixedPending], stackHi[kFixedPending];
-  int depth = 0;
-  ptrdiff_t lo = 0, hi = static_cast<ptrdiff_t>(count) - 1;
-  for (;;) {
-    if (hook) hook(lo, hi);
-    std::memcpy(pivot.data(), rec((lo + hi) / 2), size);
-    ptrdiff_t i = lo, j = hi;
-    do {
-      std::memcpy(left.data(), rec(i), size);
-      while (compare(left.data(), pivot.data()) < 0) std::memcpy(left.data(), rec(++i), size);
-      std::memcpy(right.data(), rec(j), size);
-      while (compare(right.data(), pivot.data()) > 0) std::memcpy(right.data(), rec(--j), size);
-      if (i < j) {
-        std::memcpy(rec(i), right.data(), size);
-        std::memcpy(rec(j), left.data(), size);
-      }
-      if (i <= j) {
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (i < hi) {
-      if (depth == kFixedPending) {
-        result.fitted = false;
-        return result;
-      }
-      stackLo[depth] = i;
-      stackHi[depth] = hi;
-      result.deepest = std::max(result.deepest, ++depth);
-    }
-    hi = j;
-    if (lo < j) continue;
-    if (depth == 0) return result;
-    --depth;
-    lo = stackLo[depth];
-    hi = stackHi[depth];
-  }
-}
+using zw::test::ReferenceResult;
+using zw::test::ReferenceSort;
 
 // ---------------------------------------------------------------------------
 // Records of any size: the key (i32) at 0, the record's original position at
@@ -273,6 +218,25 @@ TEST(QuickSortTest, EqualKeysComeOutAsTheFixedStackSortLeftThem) {
       QuickSort(ours.data(), c.count, size, CompareKeys);
       EXPECT_TRUE(ours == theirs) << c.name << " size=" << size;
     }
+  }
+}
+
+TEST(QuickSortTest, TypedRecordsMoveThroughTheSameSteps) {
+  // Records ordered by part of them only: equal ones must end exactly where
+  // the byte-record sort leaves them, whatever the count.
+  struct Rec {
+    int32_t key;
+    uint32_t origin;
+  };
+  auto byKey = [](const Rec& a, const Rec& b) { return a.key < b.key ? -1 : (a.key > b.key ? 1 : 0); };
+  for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{17}, size_t{20000}}) {
+    std::mt19937 rng(static_cast<uint32_t>(count) + 21);
+    std::vector<Rec> ours(count);
+    for (uint32_t n = 0; n < count; ++n) ours[n] = {static_cast<int32_t>(rng() % 40) - 20, n};
+    std::vector<Rec> theirs = ours;
+    ASSERT_TRUE(ReferenceSort(theirs.data(), count, sizeof(Rec), CompareKeys).fitted);
+    zw::sort::QuickSortTyped(ours.data(), count, byKey);
+    for (size_t n = 0; n < count; ++n) ASSERT_EQ(ours[n].origin, theirs[n].origin) << "count " << count << " at " << n;
   }
 }
 

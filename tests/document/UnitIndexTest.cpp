@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "document/Globals.h"
+#include "document/UnitIndexSort.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
+#include "platform/VirtualMemory.h"
 #include "tests/support/CartographyFixture.h"
+#include "tests/support/ReferenceSort.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -64,6 +71,21 @@ class UnitIndexTest : public zw::test::ProgramTest {
     Append(doc->CodeIndex, doc->CodeIndexCount, code, layerCode, static_cast<uint32_t>(u));
     if (!name.empty()) Append(doc->NameIndex, doc->NameIndexCount, name, layerCode, static_cast<uint32_t>(u));
     return u;
+  }
+
+  // Starts over with a fresh document sized for these layers, loaded from them.
+  void LoadCartography(const std::vector<zw::test::FixtureLayer>& layers) {
+    g_pView = nullptr;
+    g_pDoc = nullptr;
+    view.reset();
+    doc.reset();
+    ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), layers));
+    doc = std::make_unique<CZonewrightDoc>();
+    view = std::make_unique<CZonewrightView>();
+    view->SetDocument(doc.get());
+    g_pDoc = doc.get();
+    g_pView = view.get();
+    ASSERT_TRUE(view->InitMapDocument());
   }
 
   static void Append(UnitIndexEntry* index, int32_t& count, const std::string& text, int32_t layerCode,
@@ -244,8 +266,9 @@ TEST_F(UnitIndexTest, EqualNamesInOneLayerSortByStateOfThisDocument) {
   g_pDoc = nullptr;
   doc->SortUnitIndexes();
   const int expected[] = {alpha, sMinus3, s5, s17, other};
-  ASSERT_EQ(doc->NameIndexCount, 5);
-  for (int n = 0; n < 5; ++n) EXPECT_EQ(static_cast<int>(doc->NameIndex[n].Unit), expected[n]) << n;
+  const std::span<const UnitIndexEntry> names = doc->SortedNameIndex();
+  ASSERT_EQ(names.size(), 5u);
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(static_cast<int>(names[n].Unit), expected[n]) << n;
 
   // Outside a sort the comparison follows the current document.
   g_pDoc = doc.get();
@@ -266,18 +289,7 @@ TEST_F(UnitIndexTest, LoadedCartographyIsIndexedAndLooksUpByLayer) {
   counties.units = {SquareUnit("00123", "Alpha", 0, 0), SquareUnit("00007", "Beta", 1, 0)};
   auto towns = MakeFixtureLayer(kPlain, "Towns", SHAPE_POLYGON);
   towns.units = {SquareUnit("00123", "Gamma", 0, 1)};
-  // Start from a fresh document sized for this cartography.
-  g_pView = nullptr;
-  g_pDoc = nullptr;
-  view.reset();
-  doc.reset();
-  ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {counties, towns}));
-  doc = std::make_unique<CZonewrightDoc>();
-  view = std::make_unique<CZonewrightView>();
-  view->SetDocument(doc.get());
-  g_pDoc = doc.get();
-  g_pView = view.get();
-  ASSERT_TRUE(view->InitMapDocument());
+  ASSERT_NO_FATAL_FAILURE(LoadCartography({counties, towns}));
   ASSERT_EQ(doc->UnitCount, 3);
   EXPECT_EQ(doc->SortedCodeCount, 3);
 
@@ -286,6 +298,180 @@ TEST_F(UnitIndexTest, LoadedCartographyIsIndexedAndLooksUpByLayer) {
   EXPECT_EQ(doc->FindUnit("00123", kPlain), 3);
   EXPECT_EQ(doc->FindUnit("123", kPlain), -1);  // this layer pads nothing
   EXPECT_EQ(doc->FindUnit("00123", 0), -1);     // no unit has layer code 0
+}
+
+// --- sorting the indexes -------------------------------------------------------
+
+TEST(IndexTextPrefix, OrdersAsTheFirstEightBytesOfTheTexts) {
+  // Bytes on both sides of the letters, the top half, and NULs with bytes
+  // after them that must not count.
+  const char alphabet[] = {'\0', '@', 'A', 'M',    'Z',    '[',    '`',    'a',   'm',
+                           'z',  '{', '0', '\x7f', '\x80', '\xc1', '\xe1', '\xff'};
+  std::mt19937 rng(8);
+  std::vector<UnitIndexEntry> texts(3000);
+  for (UnitIndexEntry& e : texts)
+    for (char& c : e.Text) c = alphabet[rng() % sizeof alphabet];
+  for (size_t n = 0; n + 1 < texts.size(); ++n) {
+    const char* a = texts[n].Text;
+    const char* b = texts[(n * 7 + 1) % texts.size()].Text;
+    const uint64_t pa = FoldedTextPrefix(a), pb = FoldedTextPrefix(b);
+    const int texts8 = CompareIndexTexts(a, b);
+    if (pa != pb) {
+      EXPECT_EQ(pa < pb, texts8 < 0) << n;
+    } else if ((pa & 0xFF) == 0) {
+      EXPECT_EQ(texts8, 0) << n << ": both end inside the prefix";
+    } else {
+      EXPECT_EQ(CompareIndexTextsFrom(a, b, 8), texts8) << n;
+    }
+    EXPECT_EQ((pa & 0xFF) == 0, strnlen(a, 8) < 8) << n;
+  }
+  EXPECT_EQ(FoldedTextPrefix("Ab\0Zq\0\0\0\0\0\0\0\0\0\0\0\0\0\0"), 0x6162000000000000ull);
+}
+
+// Tables that take every road through the index sorts, each held to the
+// order the fixed-stack quicksort gives, equal entries included.
+class IndexSorts : public zw::test::ProgramTest {
+ protected:
+  static constexpr int kUnits = 4000;
+
+  void SetUp() override {
+    ProgramTest::SetUp();
+    auto room = MakeFixtureLayer(1, "Room", SHAPE_POLYGON);
+    for (int n = 0; n < kUnits; ++n) {
+      zw::cart::UnitSpec unit;
+      unit.code = std::to_string(n);
+      unit.fillBounds = false;
+      room.units.push_back(unit);
+    }
+    ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {room}));
+    doc = std::make_unique<CZonewrightDoc>();
+    doc->UnitCount = kUnits;
+    ASSERT_TRUE(doc->CommitUnitSlot());
+    std::mt19937 rng(3);
+    const int16_t extremes[] = {INT16_MIN, -1, 0, 1, INT16_MAX};
+    for (int u = 1; u <= kUnits; ++u)
+      doc->Geometry[u].StateCode = u % 9 ? static_cast<int16_t>(rng() % 7) - 3 : extremes[rng() % 5];
+  }
+  void TearDown() override {
+    doc.reset();
+    zw::vm::SetLimitsForTesting(0, 0);
+    ProgramTest::TearDown();
+  }
+
+  void ExpectSortedAsAlways(const std::vector<UnitIndexEntry>& input, const std::string& what) {
+    std::vector<UnitIndexEntry> theirs = input;
+    ASSERT_TRUE(zw::test::ReferenceSort(theirs.data(), theirs.size(), sizeof(UnitIndexEntry), CompareUnitCodes).fitted);
+    std::vector<UnitIndexEntry> ours = input;
+    SortCodeEntries(ours.data(), ours.size());
+    EXPECT_TRUE(ours.size() == 0 || std::memcmp(ours.data(), theirs.data(), ours.size() * sizeof ours[0]) == 0)
+        << what << ": codes";
+
+    theirs = input;
+    {
+      const NameOrderScope states(*doc);
+      ASSERT_TRUE(
+          zw::test::ReferenceSort(theirs.data(), theirs.size(), sizeof(UnitIndexEntry), CompareUnitNames).fitted);
+    }
+    ours = input;
+    SortNameEntries(ours.data(), ours.size(), *doc);
+    EXPECT_TRUE(ours.size() == 0 || std::memcmp(ours.data(), theirs.data(), ours.size() * sizeof ours[0]) == 0)
+        << what << ": names";
+  }
+
+  std::unique_ptr<CZonewrightDoc> doc;
+};
+
+struct SortCase {
+  const char* what;
+  size_t count;
+  std::function<std::string(size_t n, std::mt19937& rng)> text;
+  std::function<int32_t(size_t n, std::mt19937& rng)> layer;
+};
+
+std::vector<SortCase> SortCases() {
+  auto format = [](const char* f, size_t n) {
+    char text[24];
+    std::snprintf(text, sizeof text, f, static_cast<int>(n));
+    return std::string(text);
+  };
+  auto fewLayers = [](size_t n, std::mt19937&) { return static_cast<int32_t>(600101 + n % 3); };
+  const int32_t extremeLayers[] = {INT32_MIN, -7, 0, 1, INT32_MAX};
+  return {
+      {"nothing", 0, nullptr, fewLayers},
+      {"one", 1, [](size_t, std::mt19937&) { return std::string("only"); }, fewLayers},
+      {"two equal", 2, [](size_t, std::mt19937&) { return std::string("Same"); },
+       [](size_t, std::mt19937&) { return 5; }},
+      {"distinct digit codes", 3000, [&](size_t n, std::mt19937&) { return format("%05d", n * 7919 % 100000); },
+       fewLayers},
+      {"codes alike but for case", 3000,
+       [&](size_t n, std::mt19937& rng) { return format(rng() % 2 ? "AB%03d" : "ab%03d", n % 400); }, fewLayers},
+      {"long texts sharing a prefix", 3000,
+       [&](size_t n, std::mt19937&) { return format("Washington %06d", n * 31 % 3000); }, fewLayers},
+      {"long texts, some equal", 3000, [&](size_t n, std::mt19937&) { return format("Springfield %03d", n % 500); },
+       fewLayers},
+      {"bytes of every value", 3000,
+       [](size_t, std::mt19937& rng) {
+         std::string t(1 + rng() % 19, ' ');
+         for (char& c : t) c = static_cast<char>(1 + rng() % 255);
+         return t;
+       },
+       fewLayers},
+      {"one text, layer codes at the extremes", 2000, [](size_t, std::mt19937&) { return std::string("x"); },
+       [extremeLayers](size_t, std::mt19937& rng) { return extremeLayers[rng() % 5]; }},
+      {"more layer codes than a state leaves room for", 70000,
+       [&](size_t n, std::mt19937&) { return format("%d", n % 10); },
+       [](size_t n, std::mt19937&) { return static_cast<int32_t>(n * 2654435761u); }},
+  };
+}
+
+TEST_F(IndexSorts, GiveTheOrderOfTheFixedStackQuickSort) {
+  for (const SortCase& c : SortCases()) {
+    std::mt19937 rng(static_cast<uint32_t>(c.count) + 11);
+    std::vector<UnitIndexEntry> entries(c.count);
+    for (size_t n = 0; n < c.count; ++n) {
+      zw::CopyToField(entries[n].Text, sizeof entries[n].Text, c.text(n, rng));
+      entries[n].LayerCode = c.layer(n, rng);
+      entries[n].Unit = static_cast<uint32_t>(rng() % (kUnits + 100));  // some beyond the document's units
+    }
+    ExpectSortedAsAlways(entries, c.what);
+  }
+}
+
+TEST_F(IndexSorts, RefusedWorkMemoryChangesNothingButTheCost) {
+  std::mt19937 rng(4);
+  std::vector<UnitIndexEntry> entries(2000);
+  for (UnitIndexEntry& e : entries) {
+    zw::CopyToField(e.Text, sizeof e.Text, rng() % 2 ? "Ab" : "aB");
+    e.LayerCode = static_cast<int32_t>(rng() % 3);
+    e.Unit = static_cast<uint32_t>(rng() % kUnits) + 1;
+  }
+  zw::vm::SetLimitsForTesting(1, 0);
+  ExpectSortedAsAlways(entries, "refused");
+}
+
+// The name index: read back from the layer files and sorted when first asked
+// for, after every load.
+TEST_F(UnitIndexTest, TheNameIndexIsReadAndSortedOnFirstUse) {
+  auto towns = MakeFixtureLayer(kCounties, "Towns", SHAPE_POLYGON);
+  towns.units = {SquareUnit("1", "Zeta", 0, 0, 1, 4), SquareUnit("2", "", 1, 0), SquareUnit("3", "alpha", 2, 0, 1, 7),
+                 SquareUnit("4", "Alpha", 3, 0, 1, -2)};
+  ASSERT_NO_FATAL_FAILURE(LoadCartography({towns}));
+  EXPECT_EQ(doc->NameIndexCount, 0) << "nothing is read while the map loads";
+
+  auto units = [](std::span<const UnitIndexEntry> index) {
+    std::vector<uint32_t> out;
+    for (const UnitIndexEntry& e : index) out.push_back(e.Unit);
+    return out;
+  };
+  EXPECT_EQ(units(doc->SortedNameIndex()), (std::vector<uint32_t>{4, 3, 1}));
+  EXPECT_EQ(doc->NameIndexCount, 3);
+  EXPECT_EQ(doc->SortedNameIndex().data(), doc->NameIndex);
+
+  // A new load forgets the names of the last one.
+  towns.units = {SquareUnit("9", "Omega", 0, 0), SquareUnit("8", "Beta", 1, 0)};
+  ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {towns}));
+  ASSERT_TRUE(view->InitMapDocument());
+  EXPECT_EQ(units(doc->SortedNameIndex()), (std::vector<uint32_t>{2, 1}));
 }
 
 }  // namespace

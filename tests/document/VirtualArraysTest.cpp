@@ -113,6 +113,24 @@ TEST_F(VirtualArrays, CommitsInsideAReservation) {
   EXPECT_EQ(Now(), before);
 }
 
+TEST_F(VirtualArrays, ALargeReservationHoldsExactlyWhatWasAskedFor) {
+  // Large blocks are placed on a 2 MB boundary inside a larger mapping that
+  // is cut back: the block must still end where it was asked to.
+  for (size_t size : {size_t(2) << 20, (size_t(5) << 20) + kPage, (size_t(8) << 20) - 100}) {
+    const Counters before = Now();
+    auto* base = static_cast<uint8_t*>(VirtualArrayAlloc(nullptr, size, VirtualArrayType::Reserve));
+    ASSERT_NE(base, nullptr) << size;
+    EXPECT_EQ(Now(), (Counters{before.reserved + uint32_t(RoundUp(size)), before.committed})) << size;
+    EXPECT_NE(VirtualArrayAlloc(base + size - 8, 8, VirtualArrayType::Commit), nullptr) << size;
+    EXPECT_EQ(VirtualArrayAlloc(base + RoundUp(size), 8, VirtualArrayType::Commit), nullptr) << size;
+    EXPECT_NE(VirtualArrayAlloc(base, size, VirtualArrayType::Commit), nullptr) << size;
+    std::memset(base, 0x5A, size);
+    EXPECT_EQ(zw::vm::Query(base + size - 1).allocationBase, base) << size;
+    VirtualArrayFree(base);
+    EXPECT_EQ(Now(), before) << size;
+  }
+}
+
 TEST_F(VirtualArrays, ACommitWithoutAReservationOrAFreshReserveOfAnAddressIsRefused) {
   std::vector<uint8_t> heap(4 * kPage);
   const Counters before = Now();
@@ -211,6 +229,46 @@ TEST_P(UnitSlots, EverySlotOfTheCartographyIsInsideTheReservation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, UnitSlots, testing::Values(1u, 63u, 64u, 65u, 128u, 1000u, 1024u));
+
+TEST_F(VirtualArrays, TheFirstUnitSlotCommitsEverySlotAndLaterOnesNothing) {
+  WriteCartography(ProgramDir(), 3000);
+  CZonewrightDoc doc;
+  const Counters reserved = Now();
+  const size_t slots = 3001;
+  const size_t unitArrays = RoundUp(slots * 64) + RoundUp(slots * 32) + 2 * RoundUp(slots * 28) +
+                            5 * RoundUp(slots * 4);
+  EXPECT_TRUE(doc.UnitSlotIsFresh(1));
+  doc.UnitCount = 1;
+  ASSERT_TRUE(doc.CommitUnitSlot());
+  EXPECT_EQ(Now(), (Counters{reserved.reserved, reserved.committed + uint32_t(unitArrays)}));
+  EXPECT_TRUE(VirtualArrayIsCommitted(&doc.Units[3000], sizeof(MapUnit)));
+  EXPECT_TRUE(VirtualArrayIsCommitted(&doc.UnitWords[4][3000], sizeof(uint32_t)));
+  for (int u = 2; u <= 3000; ++u) {
+    doc.UnitCount = u;
+    ASSERT_TRUE(doc.CommitUnitSlot());
+  }
+  EXPECT_EQ(Now().committed, reserved.committed + uint32_t(unitArrays));
+
+  // A later load finds the slots used: their old bytes are still there.
+  EXPECT_FALSE(doc.UnitSlotIsFresh(1));
+  EXPECT_FALSE(doc.UnitSlotIsFresh(3000));
+  doc.UnitCount = 10;
+  ASSERT_TRUE(doc.CommitUnitSlot());
+  EXPECT_FALSE(doc.UnitSlotIsFresh(3000)) << "a shorter load does not make the rest fresh";
+}
+
+TEST_F(VirtualArrays, ARefusedFirstCommitIsTriedAgainWithTheNextUnit) {
+  WriteCartography(ProgramDir(), 100);
+  CZonewrightDoc doc;
+  doc.UnitCount = 1;
+  {
+    RefuseMemory refuse(0, 1);
+    EXPECT_FALSE(doc.CommitUnitSlot());
+  }
+  EXPECT_TRUE(doc.UnitSlotIsFresh(1));
+  ASSERT_TRUE(doc.CommitUnitSlot());
+  EXPECT_TRUE(VirtualArrayIsCommitted(&doc.NameIndex[100], sizeof(UnitIndexEntry)));
+}
 
 class ItemArrays : public zw::test::ProgramTest {};
 
