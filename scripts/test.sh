@@ -21,10 +21,10 @@ if [ "${CI:-}" = "true" ] || [ "${ZW_ASAN_TESTS:-}" = "1" ]; then
   suites="zw_tests_platform zw_tests_document zw_tests_sidepanel zw_tests_mapview zw_tests_shell zw_tests_pointer"
   cmake --build "$asan" -j"$(nproc)" --target $suites
   for suite in $suites; do
-    ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1600x1200x24" "$asan/tests/$suite"
+    ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$asan/tests/$suite"
   done
 fi
 
 # The main run last, so its summary closes the output.
 cd "$ZW_BUILD"
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j"$(nproc)" "$@"
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest --output-on-failure -j"$(nproc)" "$@"

@@ -35,7 +35,8 @@ class ProgramStart : public zw::test::RunningProgramTest {
 TEST_F(ProgramStart, AFirstStartShowsThePaintedWindowAndTheLoadingTextsBeforeTheMap) {
   if (IsSkipped()) return;
   // The window opens at the top left at this size (see the fixture).
-  zw::test::ScreenRecorder watcher(wxRect(0, 0, 1280, 860));
+  // Rows that hold the toolbar, a line across the map and the status bar.
+  zw::test::ScreenRecorder watcher(wxRect(0, 0, 1280, 860), {{0, 100}, {400, 409}, {800, 859}});
   Start();
   watcher.Stop();
   ASSERT_FALSE(HasFatalFailure());
@@ -44,6 +45,8 @@ TEST_F(ProgramStart, AFirstStartShowsThePaintedWindowAndTheLoadingTextsBeforeThe
   Frame()->GetStatusBar()->GetFieldRect(0, status);
   status.Offset(Frame()->GetStatusBar()->GetScreenPosition());
   for (wxRect* r : {&toolbar, &map, &status}) r->Offset(-origin);
+  map = map.Intersect(wxRect(0, 400, 1280, 10));
+  ASSERT_FALSE(map.IsEmpty());
 
   auto painted = [&](const wxImage& p) {
     return Share(p, toolbar, [](int r, int g, int b) { return r > 60 || g > 60 || b > 60; }) > 0.9;

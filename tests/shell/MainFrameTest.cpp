@@ -29,6 +29,7 @@
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/shell/WindowCapture.h"
+#include "tests/support/ScreenInput.h"
 
 namespace {
 
@@ -284,12 +285,12 @@ TEST_F(MainFrameTest, ScreenshotOfTheStartedFrame) {
   SetStatusText("Ready");
   ASSERT_TRUE(BeginProgress("Loading Cartography:", 4));
   StepProgress(2);
-  Pump();
-  // What the display shows, toolbar and status bar (with the gauge) included.
-  wxBitmap shot = zw::test::CaptureWindow(frame);
-  ASSERT_TRUE(shot.IsOk());
+  frame->PaintNow();
+  // What the display shows, toolbar and status bar (with the gauge)
+  // included; a busy display may take a while to show all of it.
   zw::EnsureImageHandlers();
-  wxImage image = shot.ConvertToImage();
+  wxImage image;
+  bool toolbarDrawn = false, statusDrawn = false;
   // The toolbar's and the status bar's rows hold more than one colour: they
   // were captured, not left as an empty band.
   auto rowHasDetail = [&](int y) {
@@ -297,11 +298,17 @@ TEST_F(MainFrameTest, ScreenshotOfTheStartedFrame) {
       if (image.GetRed(x, y) != image.GetRed(0, y) || image.GetGreen(x, y) != image.GetGreen(0, y)) return true;
     return false;
   };
-  const wxPoint toolbarAt = frame->GetToolBar()->GetScreenPosition() - frame->GetScreenPosition();
-  const wxPoint statusAt = frame->GetStatusBar()->GetScreenPosition() - frame->GetScreenPosition();
-  bool toolbarDrawn = false, statusDrawn = false;
-  for (int y = toolbarAt.y; y < toolbarAt.y + frame->GetToolBar()->GetSize().y; ++y) toolbarDrawn |= rowHasDetail(y);
-  for (int y = statusAt.y; y < statusAt.y + frame->GetStatusBar()->GetSize().y; ++y) statusDrawn |= rowHasDetail(y);
+  zw::test::WaitFor([&] {
+    wxBitmap shot = zw::test::CaptureWindow(frame);
+    if (!shot.IsOk()) return false;
+    image = shot.ConvertToImage();
+    const wxPoint toolbarAt = frame->GetToolBar()->GetScreenPosition() - frame->GetScreenPosition();
+    const wxPoint statusAt = frame->GetStatusBar()->GetScreenPosition() - frame->GetScreenPosition();
+    toolbarDrawn = statusDrawn = false;
+    for (int y = toolbarAt.y; y < toolbarAt.y + frame->GetToolBar()->GetSize().y; ++y) toolbarDrawn |= rowHasDetail(y);
+    for (int y = statusAt.y; y < statusAt.y + frame->GetStatusBar()->GetSize().y; ++y) statusDrawn |= rowHasDetail(y);
+    return toolbarDrawn && statusDrawn;
+  });
   EXPECT_TRUE(toolbarDrawn);
   EXPECT_TRUE(statusDrawn);
   EndProgress();

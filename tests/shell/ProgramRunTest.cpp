@@ -31,6 +31,7 @@
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/shell/WindowCapture.h"
+#include "tests/support/ScreenInput.h"
 
 namespace {
 
@@ -340,16 +341,23 @@ TEST_F(ProgramRun, SplashShowsItsPictureOnTheScreen) {
     wxMemoryDC dc(drawn);
     splash->DrawContents(dc);
   }
-  wxBitmap shown = zw::test::CaptureWindow(splash);
   zw::EnsureImageHandlers();
-  wxImage want = drawn.ConvertToImage(), got = shown.ConvertToImage();
+  const wxImage want = drawn.ConvertToImage();
+  wxImage got;
+  // The picture's upper half (the notices below may render a pixel apart);
+  // a busy display may show it a little after the wait.
+  int differing = 0;
+  zw::test::WaitFor([&] {
+    got = zw::test::CaptureWindow(splash).ConvertToImage();
+    if (got.GetSize() != want.GetSize()) return false;
+    differing = 0;
+    for (int y = 0; y < size.y / 2; y += 3)
+      for (int x = 0; x < size.x; x += 3)
+        if (want.GetRed(x, y) != got.GetRed(x, y) || want.GetGreen(x, y) != got.GetGreen(x, y)) ++differing;
+    return differing < 10;
+  });
   got.SaveFile(zw::test::ArtifactFolder() + "splash-on-screen.png", wxBITMAP_TYPE_PNG);
   ASSERT_EQ(got.GetSize(), want.GetSize());
-  // The picture's upper half (the notices below may render a pixel apart).
-  int differing = 0;
-  for (int y = 0; y < size.y / 2; y += 3)
-    for (int x = 0; x < size.x; x += 3)
-      if (want.GetRed(x, y) != got.GetRed(x, y) || want.GetGreen(x, y) != got.GetGreen(x, y)) ++differing;
   EXPECT_LT(differing, 10);
   splash->Destroy();
   g_pSplashWnd = nullptr;

@@ -11,8 +11,10 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -319,7 +321,8 @@ void ScreenInput::Await(std::function<void(const wxRect&)> answer, bool menu) {
 
 bool ScreenInput::Answered() const { return impl_->answered; }
 
-ScreenRecorder::ScreenRecorder(const wxRect& area) : area_(area), thread_([this] { Record(); }) {}
+ScreenRecorder::ScreenRecorder(const wxRect& area, std::vector<std::pair<int, int>> rowBands)
+    : area_(area), bands_(std::move(rowBands)), thread_([this] { Record(); }) {}
 
 ScreenRecorder::~ScreenRecorder() { Stop(); }
 
@@ -332,24 +335,48 @@ void ScreenRecorder::Record() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   while (!stop_) {
-    XImage* x = XGetImage(display, DefaultRootWindow(display), area_.x, area_.y, static_cast<unsigned>(area_.width),
-                          static_cast<unsigned>(area_.height), AllPlanes, ZPixmap);
-    if (x) {
-      wxImage picture(area_.width, area_.height);
-      unsigned char* rgb = picture.GetData();
-      for (int y = 0; y < area_.height; ++y)
+    wxImage picture(area_.width, area_.height);
+    for (const auto& [first, last] : bands_) {
+      const int rows = std::min(last, area_.height - 1) - first + 1;
+      if (first < 0 || rows <= 0) continue;
+      XImage* x = XGetImage(display, DefaultRootWindow(display), area_.x, area_.y + first,
+                            static_cast<unsigned>(area_.width), static_cast<unsigned>(rows), AllPlanes, ZPixmap);
+      if (!x) continue;
+      for (int y = 0; y < rows; ++y) {
+        unsigned char* rgb = picture.GetData() + 3 * (static_cast<size_t>(first + y) * area_.width);
         for (int px = 0; px < area_.width; ++px, rgb += 3) {
           const unsigned long p = XGetPixel(x, px, y);
           rgb[0] = static_cast<unsigned char>(p >> 16);
           rgb[1] = static_cast<unsigned char>(p >> 8);
           rgb[2] = static_cast<unsigned char>(p);
         }
+      }
       XDestroyImage(x);
-      pictures_.push_back(std::move(picture));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pictures_.push_back(std::move(picture));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   XCloseDisplay(display);
+}
+
+}  // namespace zw::test
+
+namespace zw::test {
+
+bool WaitForDisplay(int milliseconds) {
+  // A display busy with many clients starting at once may refuse one for a
+  // moment; a refusal that lasts is reported.
+  // The connection stays open: a display server resets itself when its last
+  // client leaves, and a toolkit connecting during the reset fails.
+  static Display* held = nullptr;
+  wxStopWatch watch;
+  do {
+    if (held || (held = XOpenDisplay(nullptr))) return true;
+    wxMilliSleep(20);
+  } while (watch.Time() < milliseconds);
+  const char* name = std::getenv("DISPLAY");
+  std::fprintf(stderr, "The display \"%s\" takes no connection.\n", name ? name : "");
+  return false;
 }
 
 }  // namespace zw::test

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zw::test {
@@ -70,9 +71,11 @@ class ScreenInput {
 
 // Pictures of a screen rectangle taken every few milliseconds by a thread of
 // its own, with its own connection to the display, from construction to Stop.
+// Only the given bands of rows are taken (the rest stays black), so that
+// pictures follow each other closely.
 class ScreenRecorder {
  public:
-  explicit ScreenRecorder(const wxRect& area);
+  ScreenRecorder(const wxRect& area, std::vector<std::pair<int, int>> rowBands);
   ~ScreenRecorder();
   ScreenRecorder(const ScreenRecorder&) = delete;
   ScreenRecorder& operator=(const ScreenRecorder&) = delete;
@@ -82,9 +85,18 @@ class ScreenRecorder {
  private:
   void Record();
   wxRect area_;
+  std::vector<std::pair<int, int>> bands_;  // first and last row, relative to the area
   std::atomic<bool> stop_{false};
   std::vector<wxImage> pictures_;
   std::thread thread_;
 };
+
+}  // namespace zw::test
+
+namespace zw::test {
+
+// Waits until the display named by DISPLAY takes connections; false with a
+// message on stderr when it never does within `milliseconds`.
+bool WaitForDisplay(int milliseconds);
 
 }  // namespace zw::test

@@ -4,7 +4,10 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include "tests/support/ScreenInput.h"
 
 int main(int argc, char** argv) {
   bool listing = false;
@@ -12,8 +15,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
   testing::InitGoogleTest(&argc, argv);
   if (listing) return RUN_ALL_TESTS();
+  if (!zw::test::WaitForDisplay(30000)) return 2;
   wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return 2;
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "The toolkit did not start on the display.\n");
+    return 2;
+  }
   // A failed toolkit assertion fails the test instead of waiting in a dialog.
   wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                         const wxString& msg) {
