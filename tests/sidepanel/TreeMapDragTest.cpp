@@ -10,6 +10,7 @@
 #include "mapview/DestinationDlg.h"
 #include "mapview/ZonewrightView.h"
 #include "sidepanel/HierarchyPage.h"
+#include "tests/support/ScreenInput.h"
 #include "tests/support/TreeAndMapFixture.h"
 
 namespace {
@@ -30,6 +31,29 @@ TEST_F(TreeMapDrag, AMapUnitDroppedOnATreeNodeJoinsThatTerritory) {
   EXPECT_EQ(page->CurItem, north);
   view->OnEditUndo();
   EXPECT_EQ(doc->Units[c6].Item, west);
+}
+
+TEST_F(TreeMapDrag, ATerritoryDroppedOnAnotherInTheTreeIsMergedAndTheMapShowsIt) {
+  doc->Items[north].Colour = 0xFF0000;  // blue
+  doc->Items[south].Colour = 0x00C000;  // green
+  view->RedrawImmediately(nullptr, true);
+  const wxPoint c4 = MapPixel(3.5f, 0.5f);
+  auto shown = [&](wxPoint p) {
+    const wxImage image = view->FrontBuffer.ConvertToImage();
+    return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+  };
+  ASSERT_EQ(shown(c4), wxColour(0, 0, 255));
+  // North's node dropped on South's, as the tree's own drag ends; Yes to
+  // the merge question.
+  ui.QueueAnswer(zw::ID_MSG_YES);
+  page->Tree()->DragNode = page->NodeOf(north);
+  page->Tree()->Dragging = 1;
+  page->Tree()->SelectItem(page->NodeOf(south));
+  ASSERT_LT(doc->Items[north].Level, 0) << "merged";
+  EXPECT_EQ(doc->Units[Unit("C4")].Item, south);
+  // The redraw may wait for the window's paint first.
+  EXPECT_TRUE(zw::test::WaitFor([&] { return shown(c4) == wxColour(0, 0xC0, 0); }))
+      << "the merged county shows its new territory";
 }
 
 TEST_F(TreeMapDrag, ReleasingOverNoNodeOrWithoutADraggedUnitChangesNothing) {
