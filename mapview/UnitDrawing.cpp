@@ -292,7 +292,8 @@ void CZonewrightView::DrawPolygonUnit(wxDC* dc, int32_t unit) {
   const bool noPoints = n == 0;
 
   for (;;) {
-    if (LoadUnitPart(unit, &n) && !OutsideRedrawArea) {
+    // A part needs two points for an outline and three for a fill.
+    if (LoadUnitPart(unit, &n) && !OutsideRedrawArea && n >= 2) {
       const wxPen oldPen = SelectUnitPen(dc, unit);
       const wxBrush oldBrush = SelectUnitBrush(dc, unit);
       if (hatched) {
@@ -301,6 +302,14 @@ void CZonewrightView::DrawPolygonUnit(wxDC* dc, int32_t unit) {
           SelectUnitPen(dc, unit);
         }
         HatchPolygon(dc, n, lr.HatchPattern);
+        DrawOutline(dc, n);
+        doc->Units[unit].Flags |= UNIT_DRAWN;
+      } else if (n < 3) {
+        if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) {
+          CurUnitRec.RecordFlags &= ~RECORD_JOINED_RINGS;
+          SelectUnitPen(dc, unit);
+          CurUnitRec.RecordFlags |= RECORD_JOINED_RINGS;
+        }
         DrawOutline(dc, n);
         doc->Units[unit].Flags |= UNIT_DRAWN;
       } else {
@@ -337,11 +346,10 @@ void CZonewrightView::DrawLineUnit(wxDC* dc, int32_t unit) {
   ReadUnitRecord(unit);
   RectOf(*this, unit) = RectL{32767, 32767, -32767, -32767};
   int32_t n = CurUnitRec.Geometry.FirstPartCount;
-  if (!LoadUnitPart(unit, &n) || OutsideRedrawArea || n < 1) return;
-  const int32_t first = std::min<int32_t>(CurUnitRec.Geometry.FirstPartCount, n);
+  // A line of one point has nothing to stroke.
+  if (!LoadUnitPart(unit, &n) || OutsideRedrawArea || n < 2) return;
   const wxPen oldPen = SelectUnitPen(dc, unit);
-  if (first >= 2) dc->DrawLines(static_cast<int>(first), ToDevice(*this, first));
-  else dc->DrawPoint(ToDevice(*this, 1)[0]);
+  dc->DrawLines(static_cast<int>(n), ToDevice(*this, n));
   doc->Units[unit].Flags |= UNIT_DRAWN;
   dc->SetPen(oldPen);
 }
@@ -353,7 +361,7 @@ void CZonewrightView::DrawRoadEnds(wxDC* dc, int32_t unit) {
   if (LineClassLimits[SizeClass(doc->Units[unit])] < HalfWidth) return;
   ReadUnitRecord(unit);
   int32_t n = CurUnitRec.Geometry.FirstPartCount;
-  if (!LoadUnitPart(unit, &n) || OutsideRedrawArea || n < 1) return;
+  if (!LoadUnitPart(unit, &n) || OutsideRedrawArea || n < 2) return;
   const int roadClass = GetRoadClass();
   if (roadClass != 1 && roadClass != 2) return;
   dc->SetPen(*wxBLACK_PEN);
