@@ -49,15 +49,17 @@ void NoAntialias(wxDC& dc) {
 // The front buffer's DC while a screen drawing runs.
 std::unique_ptr<wxMemoryDC> g_frontDC;
 
-// Keeps input out of a running pass: keys (except that Esc released is
-// noted), mouse buttons and moves, size, move and close requests are dropped.
+// Keeps input out of a running pass: key presses, mouse buttons and moves,
+// size, move and close requests are dropped. Key releases go on (Esc released
+// is noted), or the view would take the key as still held and drop its next
+// press.
 class PassInputFilter : public wxEventFilter {
  public:
   int FilterEvent(wxEvent& event) override {
     const wxEventType t = event.GetEventType();
     if (t == wxEVT_KEY_UP) {
       if (static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) escape = true;
-      return Event_Processed;
+      return Event_Skip;
     }
     if (t == wxEVT_KEY_DOWN || t == wxEVT_CHAR || t == wxEVT_CHAR_HOOK || t == wxEVT_MOTION ||
         t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_UP || t == wxEVT_LEFT_DCLICK || t == wxEVT_SIZE ||

@@ -348,6 +348,29 @@ TEST_F(RenderTest, EscStoppedPassShowsNoUninitialisedPixels) {
   EXPECT_TRUE(view->SnapshotsValid);
 }
 
+TEST_F(RenderTest, AKeyReleasedDuringAPassLetsItsNextPressThrough) {
+  RenderAll();
+  int presses = 0;
+  view->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent&) { ++presses; });
+  auto key = [&](wxEventType type) {
+    wxKeyEvent event(type);
+    event.m_keyCode = 'Z';
+    event.SetEventObject(view.get());
+    view->ProcessWindowEvent(event);
+  };
+  key(wxEVT_KEY_DOWN);
+  ASSERT_EQ(presses, 1);
+  // The release arrives while the pass looks at the event queue.
+  wxKeyEvent* release = new wxKeyEvent(wxEVT_KEY_UP);
+  release->m_keyCode = 'Z';
+  release->SetEventObject(view.get());
+  wxQueueEvent(view.get(), release);
+  RenderAll();
+  EXPECT_TRUE(view->SnapshotsValid) << "a release other than Esc does not stop the pass";
+  key(wxEVT_KEY_DOWN);
+  EXPECT_EQ(presses, 2);
+}
+
 TEST_F(RenderTest, RedrawQueueHoldsTenAndAWholeEraseCoversTheRest) {
   RenderAll();
   view->PaintPending = 1;  // a paint is on its way: requests wait
