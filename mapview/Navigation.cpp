@@ -350,9 +350,18 @@ bool CZonewrightView::HideInaccessibleItems() {
 
 namespace {
 
+// How soon a scroll end that came during a pass is tried again.
+constexpr int kDeferredEndMs = 20;
+
 void ScrollStep(CZonewrightView& v, bool horizontal, int code, int position) {
   CZonewrightView::ScrollTrack& s = horizontal ? v.HScrollTrack : v.VScrollTrack;
   if (s.busy) return;
+  // Nothing moves the map under a running pass: a step is dropped, and the
+  // end of a scroll that began before the pass waits until the pass is done.
+  if (v.Drawing) {
+    if (code == SB_ENDSCROLL && s.Open()) v.StartTimer(IDT_WHEEL_END, kDeferredEndMs);
+    return;
+  }
   s.busy = true;
   struct Reset {
     bool& flag;
@@ -507,7 +516,13 @@ void CZonewrightView::BindNavigationEvents() {
       delete h;
     });
   }
+  // Ends the wheel's scroll, and any scroll whose end came while a pass drew.
   SetTimerHandler(IDT_WHEEL_END, [this] {
+    if (Drawing) {
+      StartTimer(IDT_WHEEL_END, kDeferredEndMs);
+      return;
+    }
+    if (HScrollTrack.Open()) OnHScroll(SB_ENDSCROLL, 0);
     OnVScroll(SB_ENDSCROLL, 0);
     WheelScrolling = 0;
   });

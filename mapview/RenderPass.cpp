@@ -182,7 +182,8 @@ void CZonewrightView::DrawScreen() {
   if (!doc || doc->UnitCount < 1 || !MapReady || Drawing) return;
   CreateMemoryDC();
   RestoreSnapshotOnScreen(1);
-  UpdateScrollBars();
+  // While a scroll is open its bars show where it goes; its end sets them.
+  if (!HScrollTrack.Open() && !VScrollTrack.Open()) UpdateScrollBars();
   bool erase = true;
   if (BackBufferValid) {
     RestoreSnapshotOnScreen(0);

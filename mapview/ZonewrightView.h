@@ -352,6 +352,8 @@ class CZonewrightView : public wxScrolledCanvas {
     bool busy = false;          // a message of this direction is being handled
     bool snapshotTaken = false;  // the pan snapshot exists for this scroll
     int32_t amount = 0;         // scroll units since the scroll began
+    // Between the first step of a scroll and its end.
+    bool Open() const { return snapshotTaken || amount != 0; }
   };
   ScrollTrack HScrollTrack, VScrollTrack;
   bool WheelBusy = false;
