@@ -447,7 +447,9 @@ void CZonewrightView::CapturePanSnapshot() {
   RectL client;
   GetClientRectInclusive(&client);
   TrackRect = RectL{client.left, client.top, client.right - 1, client.bottom - 1};
-  const int w = std::max(1, TrackRect.right - TrackRect.left), h = std::max(1, TrackRect.bottom - TrackRect.top);
+  // The copy has the size of the buffers (a pixel more than the window each
+  // way), so the moved copy stays what the shifted snapshots will hold.
+  const int w = std::max(1, client.right), h = std::max(1, client.bottom);
   PanSnapshot = wxBitmap(w, h, 24);
   wxMemoryDC to(PanSnapshot);
   to.SetBackground(*wxWHITE_BRUSH);
@@ -494,10 +496,11 @@ void CZonewrightView::ShiftSnapshots(int dx, int dy) {
   if (MemDC) {
     for (int i : {1, 2, 0}) {
       if (!Snapshots[i].IsOk()) continue;
-      wxBitmap copy = Snapshots[i].GetSubBitmap(wxRect(0, 0, Snapshots[i].GetWidth(), Snapshots[i].GetHeight()));
-      wxMemoryDC from;
-      from.SelectObjectAsSource(copy);
-      MemDC->Blit(dx, dy, copy.GetWidth(), copy.GetHeight(), &from, 0, 0, wxCOPY);
+      {
+        wxMemoryDC from;
+        from.SelectObjectAsSource(Snapshots[i]);
+        MemDC->Blit(dx, dy, Snapshots[i].GetWidth(), Snapshots[i].GetHeight(), &from, 0, 0, wxCOPY);
+      }
       CaptureSnapshot(i);
     }
   }

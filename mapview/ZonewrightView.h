@@ -287,8 +287,13 @@ class CZonewrightView : public wxScrolledCanvas {
   void CreateMemoryDC();
   void ReleaseMemoryDC();
   void BlitBackBuffer();
+  // Copies between the back buffer and snapshot i; while a redraw area is
+  // drawn, only that area.
   void CaptureSnapshot(int i);
   void RestoreSnapshot(int i);
+  wxRect SnapshotCopyArea(int i) const;
+  // Snapshot i exists at the back buffer's size.
+  bool SnapshotFits(int i) const;
   void CaptureSnapshotOnScreen(int i);
   void RestoreSnapshotOnScreen(int i);
   bool PollForEscape();

@@ -192,6 +192,16 @@ class NavigationWindowTest : public NavigationTest {
     event.SetEventObject(view.get());
     view->ProcessWindowEvent(event);
   }
+  // Draws until the bars stay as they are: the first drawing shows them, and
+  // the window's client area shrinks to make room.
+  void SettleScrollBars() {
+    for (int i = 0; i < 10; ++i) {
+      const int32_t pages[2] = {view->HScrollPage, view->VScrollPage};
+      view->RedrawImmediately(nullptr, true);
+      wxYield();
+      if (pages[0] == view->HScrollPage && pages[1] == view->VScrollPage) return;
+    }
+  }
   static int ScrollCodeFor(wxEventType type) {
     if (type == wxEVT_SCROLLWIN_LINEUP) return SB_LINEUP;
     if (type == wxEVT_SCROLLWIN_LINEDOWN) return SB_LINEDOWN;
@@ -271,7 +281,7 @@ TEST_F(NavigationWindowTest, ThumbDragShowsAMovedCopyAndRendersOnlyAtTheEnd) {
 // Scroll bar and wheel events that arrive while a pass draws: the pass looks
 // at the event queue between units, and nothing may move the map under it.
 TEST_F(NavigationWindowTest, ScrollStepsAndWheelNotchesDuringAPassAreDropped) {
-  view->RedrawImmediately(nullptr, true);
+  SettleScrollBars();
   ASSERT_TRUE(view->SnapshotsValid);
   struct Case {
     const char* name;
@@ -314,7 +324,7 @@ TEST_F(NavigationWindowTest, ScrollStepsAndWheelNotchesDuringAPassAreDropped) {
 }
 
 TEST_F(NavigationWindowTest, AScrollThatEndsDuringAPassEndsOnceThePassIsDone) {
-  view->RedrawImmediately(nullptr, true);
+  SettleScrollBars();
   RectL client;
   view->GetClientRectInclusive(&client);
   const float cy = view->CenterY;
