@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "document/ZonewrightDoc.h"
@@ -74,6 +75,16 @@ class PassInputFilter : public wxEventFilter {
 };
 
 bool EmptyRect(const RectL& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// What a pass changed in the back buffer since it last copied it to the window.
+struct ChangedArea {
+  bool all = true;
+  RectL box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  void Add(const RectL& r) {
+    box = RectL{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                std::max(box.bottom, r.bottom)};
+  }
+};
 
 // How far (pixels) a unit's drawing may reach past its box: half the widest
 // pen of a displayed layer (roads have their 4-pixel casing), the end boxes of
@@ -257,10 +268,19 @@ void CZonewrightView::ReleaseMemoryDC() {
 }
 
 void CZonewrightView::BlitBackBuffer() {
+  RectL area;
+  if (HasRedrawArea) area = RedrawArea;
+  else GetClientRectInclusive(&area);
+  BlitBackBufferPart(area);
+}
+
+void CZonewrightView::BlitBackBufferPart(const RectL& part) {
   if (!Drawing || !MemDC || !g_frontDC) return;
   RectL area;
   if (HasRedrawArea) area = RedrawArea;
   else GetClientRectInclusive(&area);
+  area = RectL{std::max(area.left, part.left), std::max(area.top, part.top), std::min(area.right, part.right),
+               std::min(area.bottom, part.bottom)};
   const int w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return;
   g_frontDC->Blit(area.left, area.top, w, h, MemDC, area.left, area.top, wxCOPY);
@@ -403,8 +423,26 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
   RenderAbort = 0;
   LastPollMs = NowMs() - kPollSpacingMs;  // the first unit looks at the queue
   int counter = 0;
-  auto count = [&] {
-    if (!printer && ++counter % kBlitEvery == 0) BlitBackBuffer();
+  // The copies while the pass runs take what changed since the one before;
+  // the first takes all, so the window shows the back buffer after each. A
+  // unit changed its box and the reach of its pens; anything else, anything.
+  ChangedArea changed;
+  const int reach = PaintMargin(*doc);
+  auto count = [&](int32_t unit) {
+    if (printer) return;
+    if (unit > 0 && static_cast<size_t>(unit) < UnitRects.size()) {
+      const RectL& r = UnitRects[static_cast<size_t>(unit)];
+      if (r.left <= r.right && r.top <= r.bottom) {
+        const PointL a = DcMap.ToDevice({r.left, r.top}), b = DcMap.ToDevice({r.right, r.bottom});
+        changed.Add(RectL{a.x - reach, a.y - reach, b.x + reach + 1, b.y + reach + 1});
+      }
+    } else {
+      changed.all = true;
+    }
+    if (++counter % kBlitEvery != 0) return;
+    if (changed.all) BlitBackBuffer();
+    else BlitBackBufferPart(changed.box);
+    changed = ChangedArea{false};
   };
   bool ended = false;
 
@@ -421,7 +459,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
           const UnitGeometry& g = doc->Geometry[u];
           OutsideRedrawArea = BoxOverlaps(g, left, right, low, high) ? 0 : 1;
           DrawRoadEnds(dc, u);
-          count();
+          count(u);
         }
         continue;
       }
@@ -440,7 +478,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
         case SHAPE_POLYGON: DrawPolygonUnit(dc, u); break;
         default: break;
       }
-      count();
+      count(u);
     }
     return true;
   };
@@ -491,7 +529,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
             const MapUnit& mu = doc->Units[u];
             if ((mu.Flags & UNIT_DRAWN) && (mu.CodeLabelShown || mu.NameLabelShown)) {
               DrawLabel(dc, u, false);
-              count();
+              count(0);
             }
           }
         }
@@ -504,7 +542,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
             break;
           }
           DrawLabel(dc, i, true);
-          count();
+          count(0);
         }
         break;
       }

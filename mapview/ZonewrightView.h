@@ -29,6 +29,9 @@
 
 class CZonewrightDoc;
 class CDestinationDlg;
+namespace zw::paint {
+class CairoPainter;
+}
 class CSelectSourceDlg;
 
 // What the first update of a view needs to know about the start-up state.
@@ -261,11 +264,34 @@ class CZonewrightView : public wxScrolledCanvas {
   bool LoadUnitPart(int32_t unit, int32_t* count);
   int32_t DrawPointPolygonMarker(int32_t unit);
   void DrawOutline(wxDC* dc, int32_t count);
+  // One part of a polygon unit through the DC (hatch 1..5 for a hatched
+  // layer, else 0), or straight through cairo (false when the look is one
+  // only the DC draws).
+  void DrawPolygonPart(wxDC* dc, int32_t unit, int32_t count, int32_t hatch);
+  bool PaintPolygonPart(const zw::paint::CairoPainter& painter, int32_t unit, int32_t count);
   bool IsSegmentOffRange(int32_t i) const;
   void ReadUnitRecord(int32_t unit);
   // Each returns the pen or brush selected before.
   wxPen SelectUnitPen(wxDC* dc, int32_t unit);
   wxBrush SelectUnitBrush(wxDC* dc, int32_t unit);
+  // What those select, decided from the unit and its record: a pen of a
+  // colour, width (pixels) and style, and a fill that is none, a colour or an
+  // 8 x 8 pattern (resource 320 or 321) in a colour.
+  struct PenChoice {
+    COLORREF colour;
+    int pixels;
+    wxPenStyle style;
+  };
+  struct BrushChoice {
+    enum Kind { Hollow, Solid, Pattern } kind;
+    COLORREF colour;
+    int pattern;
+  };
+  PenChoice UnitPenChoice(int32_t unit) const;
+  BrushChoice UnitBrushChoice(int32_t unit) const;
+  // Roads of classes 1 and 2 get a casing under their line.
+  bool UnitHasCasing(int32_t unit) const;
+  PenChoice CasingPenChoice() const;
   void HatchPolygon(wxDC* dc, int32_t count, int32_t pattern);
   // Road class 1..4 from the unit record's name.
   int GetRoadClass() const;
@@ -287,6 +313,8 @@ class CZonewrightView : public wxScrolledCanvas {
   void CreateMemoryDC();
   void ReleaseMemoryDC();
   void BlitBackBuffer();
+  // The same for the part of the area inside a device rectangle.
+  void BlitBackBufferPart(const RectL& part);
   // Copies between the back buffer and snapshot i; while a redraw area is
   // drawn, only that area.
   void CaptureSnapshot(int i);
