@@ -1,70 +1,25 @@
 #include "mapview/CairoPainter.h"
 
-#include <dlfcn.h>
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
 #include <cmath>
 
+#include "mapview/CairoCalls.h"
+#include "mapview/SmallShapeCache.h"
+
 namespace zw::paint {
 
 namespace {
 
-// The few cairo calls used, taken from the running program: wx links cairo,
-// and its headers are not part of wx's, so they are looked up by name once.
-struct CairoCalls {
-  void (*newPath)(void*) = nullptr;
-  void (*moveTo)(void*, double, double) = nullptr;
-  void (*lineTo)(void*, double, double) = nullptr;
-  void (*setSourceRgba)(void*, double, double, double, double) = nullptr;
-  void (*setFillRule)(void*, int) = nullptr;
-  void (*fill)(void*) = nullptr;
-  void (*fillPreserve)(void*) = nullptr;
-  void (*stroke)(void*) = nullptr;
-  void (*setLineWidth)(void*, double) = nullptr;
-  void (*setLineCap)(void*, int) = nullptr;
-  void (*setLineJoin)(void*, int) = nullptr;
-  void (*setDash)(void*, const double*, int, double) = nullptr;
-  void (*translate)(void*, double, double) = nullptr;
-  void (*userToDeviceDistance)(void*, double*, double*) = nullptr;
-  bool complete = false;
-};
-
-// cairo's values of its enums.
-constexpr int kFillRuleEvenOdd = 1;
-constexpr int kLineCapRound = 1;
-constexpr int kLineJoinRound = 1;
-
-template <typename F>
-bool Find(F*& f, const char* name) {
-  f = reinterpret_cast<F*>(dlsym(RTLD_DEFAULT, name));
-  return f != nullptr;
-}
-
-const CairoCalls& Calls() {
-  static const CairoCalls calls = [] {
-    CairoCalls c;
-    c.complete = Find(c.newPath, "cairo_new_path") && Find(c.moveTo, "cairo_move_to") &&
-                 Find(c.lineTo, "cairo_line_to") && Find(c.setSourceRgba, "cairo_set_source_rgba") &&
-                 Find(c.setFillRule, "cairo_set_fill_rule") && Find(c.fill, "cairo_fill") &&
-                 Find(c.fillPreserve, "cairo_fill_preserve") && Find(c.stroke, "cairo_stroke") &&
-                 Find(c.setLineWidth, "cairo_set_line_width") && Find(c.setLineCap, "cairo_set_line_cap") &&
-                 Find(c.setLineJoin, "cairo_set_line_join") && Find(c.setDash, "cairo_set_dash") &&
-                 Find(c.translate, "cairo_translate") &&
-                 Find(c.userToDeviceDistance, "cairo_user_to_device_distance");
-    return c;
-  }();
-  return calls;
-}
-
 void SetSource(void* cr, const Colour& c) {
-  Calls().setSourceRgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, 1.0);
+  Cairo().setSourceRgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, 1.0);
 }
 
 }  // namespace
 
 CairoPainter CairoPainter::For(wxDC* dc) {
-  if (!dc || !Calls().complete) return CairoPainter(nullptr, 1);
+  if (!dc || !Cairo().complete) return CairoPainter(nullptr, 1);
   wxGraphicsContext* gc = dc->GetGraphicsContext();
   if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return CairoPainter(nullptr, 1);
   return CairoPainter(gc->GetNativeContext(), gc->GetContentScaleFactor());
@@ -72,7 +27,7 @@ CairoPainter CairoPainter::For(wxDC* dc) {
 
 double CairoPainter::DevicePerUser() const {
   double x = scale_, y = scale_;
-  Calls().userToDeviceDistance(cr_, &x, &y);
+  Cairo().userToDeviceDistance(cr_, &x, &y);
   return std::fmin(std::fabs(x), std::fabs(y));
 }
 
@@ -88,7 +43,7 @@ double CairoPainter::Offset(const Stroke& stroke) const {
 }
 
 void CairoPainter::Path(const wxPoint* p, int n, bool close) const {
-  const CairoCalls& c = Calls();
+  const CairoCalls& c = Cairo();
   c.newPath(cr_);
   c.moveTo(cr_, p[0].x, p[0].y);
   for (int i = 1; i < n; ++i) c.lineTo(cr_, p[i].x, p[i].y);
@@ -97,23 +52,29 @@ void CairoPainter::Path(const wxPoint* p, int n, bool close) const {
 }
 
 void CairoPainter::ApplyStroke(const Stroke& stroke) const {
-  const CairoCalls& c = Calls();
+  const CairoCalls& c = Cairo();
   SetSource(cr_, stroke.colour);
   c.setLineWidth(cr_, stroke.width > 0 ? stroke.width : 1 / DevicePerUser());
-  c.setLineCap(cr_, kLineCapRound);
-  c.setLineJoin(cr_, kLineJoinRound);
+  c.setLineCap(cr_, kCairoLineCapRound);
+  c.setLineJoin(cr_, kCairoLineJoinRound);
   c.setDash(cr_, nullptr, 0, 0);
 }
 
 void CairoPainter::Polygon(const wxPoint* p, int n, const Colour& fill, const Stroke& stroke) const {
   if (n < 2 || (!fill.visible && !stroke.colour.visible)) return;
-  const CairoCalls& c = Calls();
+  if (scale_ == 1 && SmallShapeCache::Polygon(cr_, p, n, fill, stroke)) return;
+  PolygonWithCairo(p, n, fill, stroke);
+}
+
+void CairoPainter::PolygonWithCairo(const wxPoint* p, int n, const Colour& fill, const Stroke& stroke) const {
+  if (n < 2 || (!fill.visible && !stroke.colour.visible)) return;
+  const CairoCalls& c = Cairo();
   const double offset = Offset(stroke);
   if (offset > 0) c.translate(cr_, offset, offset);
   Path(p, n, p[n - 1] != p[0]);
   if (fill.visible) {
     SetSource(cr_, fill);
-    c.setFillRule(cr_, kFillRuleEvenOdd);
+    c.setFillRule(cr_, kCairoFillRuleEvenOdd);
     if (stroke.colour.visible) c.fillPreserve(cr_);
     else c.fill(cr_);
   }
@@ -126,7 +87,7 @@ void CairoPainter::Polygon(const wxPoint* p, int n, const Colour& fill, const St
 
 void CairoPainter::Lines(const wxPoint* p, int n, const Stroke& stroke) const {
   if (n < 2 || !stroke.colour.visible) return;
-  const CairoCalls& c = Calls();
+  const CairoCalls& c = Cairo();
   const double offset = Offset(stroke);
   if (offset > 0) c.translate(cr_, offset, offset);
   Path(p, n, false);

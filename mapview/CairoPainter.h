@@ -35,10 +35,14 @@ struct Stroke {
 class CairoPainter {
  public:
   static CairoPainter For(wxDC* dc);
+  // A painter on a cairo context of a content scale factor.
+  static CairoPainter On(void* cr, double scale) { return CairoPainter(cr, scale); }
   explicit operator bool() const { return cr_ != nullptr; }
 
-  // As DrawPolygon with the even-odd rule; n >= 2.
+  // As DrawPolygon with the even-odd rule; n >= 2. Small shapes come from
+  // the shapes kept (SmallShapeCache), the others from cairo.
   void Polygon(const wxPoint* points, int n, const Colour& fill, const Stroke& stroke) const;
+  void PolygonWithCairo(const wxPoint* points, int n, const Colour& fill, const Stroke& stroke) const;
   // As DrawLines; n >= 2.
   void Lines(const wxPoint* points, int n, const Stroke& stroke) const;
 

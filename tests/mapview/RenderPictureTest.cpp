@@ -148,6 +148,7 @@ TEST_F(RenderPictureTest, EveryKindOfUnitDrawsAsItAlwaysHas) {
       {"whole", 400, 300, 0.9f, 4.75f, 4.75f, 0x1035a2e532fbc2baull},
       {"tall", 251, 420, 1.0f, 4.0f, 5.0f, 0x1105cabd022a233bull},
       {"close", 600, 400, 3.0f, 2.2f, 1.3f, 0xede20c93f1c1cf42ull},
+      {"tiny", 96, 72, 0.9f, 4.75f, 4.75f, 0x2732158c71746820ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
