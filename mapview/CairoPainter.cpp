@@ -46,7 +46,14 @@ void CairoPainter::Path(const wxPoint* p, int n, bool close) const {
   const CairoCalls& c = Cairo();
   c.newPath(cr_);
   c.moveTo(cr_, p[0].x, p[0].y);
-  for (int i = 1; i < n; ++i) c.lineTo(cr_, p[i].x, p[i].y);
+  // A point on the one before adds nothing: cairo drops such a line itself
+  // (a part of one point repeated keeps its line, a dot).
+  int last = 0;
+  for (int i = 1; i < n; ++i) {
+    if (p[i] == p[last] && !(i == n - 1 && last == 0)) continue;
+    c.lineTo(cr_, p[i].x, p[i].y);
+    last = i;
+  }
   // wx closes a polygon by repeating its first point, not by closing the path.
   if (close) c.lineTo(cr_, p[0].x, p[0].y);
 }
