@@ -20,6 +20,7 @@
 #include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
 #include "tests/mapview/PictureCompare.h"
+#include "tests/mapview/RenderFixture.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/DefaultMapFixture.h"
 #include "tests/support/JournalFixture.h"
@@ -56,19 +57,8 @@ class PartialRedrawTest : public zw::test::JournalDocumentTest {
     ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {counties, states, rivers}));
     ResetMapUnitCount();
     ASSERT_TRUE(Load());
-    for (int l = 1; l <= 3; ++l) {
-      doc->Layers[l].Flags |= LAYER_DISPLAYED;
-      doc->DrawOrder[l - 1] = l;
-    }
-    view->AlignmentLayer = 1;
-    view->CurrentLevel = LEVEL_TERRITORY;
-    view->DetachedClientSize = wxSize(420, 330);
-    const float extent[4] = {-0.2f, 4.2f, -0.2f, 3.2f};
-    std::memcpy(view->Extent, extent, sizeof extent);
-    view->Zoom = 1.0f;
-    view->CenterX = 2.0f;
-    view->CenterY = 1.5f;
-    view->MapReady = 1;
+    zw::test::ShowLayersInOrder(*doc, *view, 3);
+    zw::test::LookAt(*view, wxSize(420, 330), {-0.2f, 4.2f, -0.2f, 3.2f}, 1.0f, 2.0f, 1.5f);
     territory = AddItem(LEVEL_TERRITORY, "Alpha", 2, 0x30A050);
   }
 
@@ -133,12 +123,7 @@ TEST(PartialRedrawDefaultMap, StateLinesSurviveRedrawsOfRectangles) {
   if (!map.Available()) GTEST_SKIP() << "no default cartography in the build folder";
   ASSERT_TRUE(map.Loaded());
   CZonewrightView* view = map.view.get();
-  view->DetachedClientSize = wxSize(800, 500);
-  view->MapReady = 1;
-  const float contiguous[4] = {-125.0f, -66.0f, 24.0f, 50.0f};
-  std::memcpy(view->Extent, contiguous, sizeof contiguous);
-  view->CenterX = -95.5f;
-  view->CenterY = 37.0f;
+  zw::test::LookAtContiguousStates(*view, wxSize(800, 500));
   const RectL rects[] = {{300, 150, 420, 260}, {0, 0, 801, 40}, {620, 300, 801, 501}, {410, 240, 411, 241}};
   for (bool stale : {false, true}) {
     view->RedrawImmediately(nullptr, true);
@@ -182,11 +167,7 @@ TEST(PartialRedrawDefaultMap, StateLinesSurviveWheelAndScrollBarScrolls) {
            !view->IsTimerRunning(IDT_REDRAW_QUEUE) && !view->IsTimerRunning(IDT_WHEEL_END);
   };
   ASSERT_TRUE(waitUntil([view] { return view->GetClientSize().x > 700; }));
-  view->MapReady = 1;
-  const float contiguous[4] = {-125.0f, -66.0f, 24.0f, 50.0f};
-  std::memcpy(view->Extent, contiguous, sizeof contiguous);
-  view->CenterX = -95.5f;
-  view->CenterY = 37.0f;
+  zw::test::LookAtContiguousStates(*view, view->GetClientSize());
   view->RequestRedraw(nullptr, true);
   ASSERT_TRUE(waitUntil(settled));
   ASSERT_TRUE(view->SnapshotsValid);

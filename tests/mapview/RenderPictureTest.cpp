@@ -17,6 +17,7 @@
 #include "document/Cartography.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
+#include "tests/mapview/RenderFixture.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/JournalFixture.h"
 
@@ -116,14 +117,9 @@ class RenderPictureTest : public zw::test::JournalDocumentTest {
         ProgramDir(), {counties, hatch, dots, falling, outlines, filled, hidden, roads, rivers, towns}));
     ResetMapUnitCount();
     ASSERT_TRUE(Load());
-    for (int l = 1; l <= 10; ++l) {
-      doc->Layers[l].Flags |= LAYER_DISPLAYED;
-      doc->DrawOrder[l - 1] = l;
-    }
+    zw::test::ShowLayersInOrder(*doc, *view, 10);
     for (int u = 1; u <= doc->UnitCount; ++u)
       if (doc->Units[u].Layer == 10) doc->Units[u].CodeLabelShown = 1;
-    view->AlignmentLayer = 1;
-    view->CurrentLevel = LEVEL_TERRITORY;
     view->Flags |= VF_SHOW_POINT_POLYGONS;
     const int alpha = AddItem(LEVEL_TERRITORY, "Alpha", 2, 0xC08040);
     const int beta = AddItem(LEVEL_TERRITORY, "Beta", 2, 0x40C0F0);
@@ -131,9 +127,6 @@ class RenderPictureTest : public zw::test::JournalDocumentTest {
     MoveUnit(Unit("C2", 2001), alpha);
     MoveUnit(Unit("STAR", 2001), beta);
     doc->Units[Unit("C5", 2001)].Flags |= UNIT_SELECTED;
-    const float extent[4] = {-0.5f, 10, -0.5f, 10};
-    std::memcpy(view->Extent, extent, sizeof extent);
-    view->MapReady = 1;
   }
 };
 
@@ -152,10 +145,7 @@ TEST_F(RenderPictureTest, EveryKindOfUnitDrawsAsItAlwaysHas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    view->DetachedClientSize = wxSize(c.width, c.height);
-    view->Zoom = c.zoom;
-    view->CenterX = c.centerX;
-    view->CenterY = c.centerY;
+    zw::test::LookAt(*view, wxSize(c.width, c.height), {-0.5f, 10, -0.5f, 10}, c.zoom, c.centerX, c.centerY);
     view->RedrawImmediately(nullptr, true);
     ASSERT_TRUE(view->SnapshotsValid);
     const wxImage image = view->FrontBuffer.ConvertToImage();

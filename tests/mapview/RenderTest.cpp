@@ -23,6 +23,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Settings.h"
 #include "shell/ZonewrightApp.h"
+#include "tests/mapview/RenderFixture.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/DefaultMapFixture.h"
 #include "tests/support/JournalFixture.h"
@@ -83,20 +84,8 @@ class RenderTest : public zw::test::JournalDocumentTest {
     ResetMapUnitCount();
     ASSERT_TRUE(Load());
     ASSERT_EQ(doc->UnitCount, 6);
-    for (int l = 1; l <= 3; ++l) {
-      doc->Layers[l].Flags |= LAYER_DISPLAYED;
-      doc->DrawOrder[l - 1] = l;
-    }
-    view->AlignmentLayer = 1;
-    view->CurrentLevel = LEVEL_TERRITORY;
-    view->DetachedClientSize = wxSize(400, 400);
-    const float extent[4] = {-0.5f, 4.5f, -3.5f, 4.5f};
-    std::memcpy(view->Extent, extent, sizeof extent);
-    view->Zoom = 1.0f;
-    view->CenterX = 2.0f;
-    view->CenterY = 0.5f;
-    view->MapReady = 1;
-    view->PrepareMapDC(nullptr);
+    zw::test::ShowLayersInOrder(*doc, *view, 3);
+    zw::test::LookAt(*view, wxSize(400, 400), {-0.5f, 4.5f, -3.5f, 4.5f}, 1.0f, 2.0f, 0.5f);
   }
 
   void RenderAll() { view->RedrawImmediately(nullptr, true); }
@@ -478,17 +467,8 @@ class ShortPartsRenderTest : public zw::test::JournalDocumentTest {
     ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {counties, hatch, lines, roads}));
     ResetMapUnitCount();
     ASSERT_TRUE(Load());
-    for (int l = 1; l <= 4; ++l) {
-      doc->Layers[l].Flags |= LAYER_DISPLAYED;
-      doc->DrawOrder[l - 1] = l;
-    }
-    view->AlignmentLayer = 1;
-    view->DetachedClientSize = wxSize(300, 300);
-    const float extent[4] = {0, 4, 0, 4};
-    std::memcpy(view->Extent, extent, sizeof extent);
-    view->Zoom = 1.0f;
-    view->CenterX = view->CenterY = 2;
-    view->MapReady = 1;
+    zw::test::ShowLayersInOrder(*doc, *view, 4);
+    zw::test::LookAt(*view, wxSize(300, 300), {0, 4, 0, 4}, 1.0f, 2, 2);
     previousHandler = wxSetAssertHandler(&RecordAssert);
     asserts().clear();
   }
