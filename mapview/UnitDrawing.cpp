@@ -348,7 +348,7 @@ void CZonewrightView::DrawPolygonUnit(wxDC* dc, int32_t unit) {
       if (!hatched && painter && PaintPolygonPart(painter, unit, n)) {
         doc->Units[unit].Flags |= UNIT_DRAWN;
       } else {
-        DrawPolygonPart(dc, unit, n, hatched ? lr.HatchPattern : 0);
+        DrawPolygonPart(dc, unit, n, hatched);
       }
     }
     // A unit without points holds nothing after its record.
@@ -357,16 +357,16 @@ void CZonewrightView::DrawPolygonUnit(wxDC* dc, int32_t unit) {
   }
 }
 
-void CZonewrightView::DrawPolygonPart(wxDC* dc, int32_t unit, int32_t n, int32_t hatch) {
+void CZonewrightView::DrawPolygonPart(wxDC* dc, int32_t unit, int32_t n, bool hatched) {
   CZonewrightDoc* doc = GetDocument();
   const wxPen oldPen = SelectUnitPen(dc, unit);
   const wxBrush oldBrush = SelectUnitBrush(dc, unit);
-  if (hatch) {
+  if (hatched) {
     if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) {
       CurUnitRec.RecordFlags &= ~RECORD_JOINED_RINGS;
       SelectUnitPen(dc, unit);
     }
-    HatchPolygon(dc, n, hatch);
+    HatchPolygon(dc, n, doc->Layers[doc->Units[unit].Layer].HatchPattern);
     DrawOutline(dc, n);
     doc->Units[unit].Flags |= UNIT_DRAWN;
   } else if (n < 3) {

@@ -264,10 +264,10 @@ class CZonewrightView : public wxScrolledCanvas {
   bool LoadUnitPart(int32_t unit, int32_t* count);
   int32_t DrawPointPolygonMarker(int32_t unit);
   void DrawOutline(wxDC* dc, int32_t count);
-  // One part of a polygon unit through the DC (hatch 1..5 for a hatched
-  // layer, else 0), or straight through cairo (false when the look is one
-  // only the DC draws).
-  void DrawPolygonPart(wxDC* dc, int32_t unit, int32_t count, int32_t hatch);
+  // One part of a polygon unit through the DC (hatched: the layer's hatch,
+  // no fill), or straight through cairo (false when the look is one only the
+  // DC draws).
+  void DrawPolygonPart(wxDC* dc, int32_t unit, int32_t count, bool hatched);
   bool PaintPolygonPart(const zw::paint::CairoPainter& painter, int32_t unit, int32_t count);
   bool IsSegmentOffRange(int32_t i) const;
   void ReadUnitRecord(int32_t unit);

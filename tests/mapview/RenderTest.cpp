@@ -184,6 +184,20 @@ TEST_F(RenderTest, HatchStaysInsideItsRingAndOutOfTheHole) {
   EXPECT_EQ(At(image, Pixel(2, 3)), (Rgb{255, 255, 255}));
 }
 
+TEST_F(RenderTest, HatchedLayerWithoutAPatternIsOnlyOutlined) {
+  // As the alignment layer its units would be shaded, were it not hatched.
+  view->AlignmentLayer = 2;
+  for (int32_t pattern : {0, 7}) {
+    SCOPED_TRACE(pattern);
+    doc->Layers[2].HatchPattern = pattern;
+    RenderAll();
+    const wxImage image = Picture();
+    EXPECT_EQ(At(image, Pixel(0.7f, 3.0f)), (Rgb{255, 255, 255})) << "not filled";
+    EXPECT_EQ(CountColour(image, FromRef(kHatchColour), 0.2f, 2.2f, 1.3f, 3.8f, 0), 0) << "no lines inside";
+    EXPECT_EQ(At(image, Pixel(1.0f, 4.0f)), FromRef(kHatchColour)) << "the outline";
+  }
+}
+
 TEST_F(RenderTest, JoinedRingsShowBothRingsButNoJoiningLine) {
   RenderAll();
   const wxImage image = Picture();
