@@ -1,7 +1,7 @@
 // Moving the visible map: zoom to the full extent, to a unit, to a hierarchy
 // item and back to the full view, the scroll bars and the wheel. A scroll
 // never renders while it lasts: the window shows a shifted copy, and at its
-// end the layer snapshots are shifted and only the uncovered strip is drawn.
+// end the layer snapshots are shifted too and the view is drawn afresh.
 #include "mapview/Navigation.h"
 
 #include <wx/dcmemory.h>
@@ -400,20 +400,20 @@ void ScrollStep(CZonewrightView& v, bool horizontal, int code, int position) {
       if (horizontal) v.ShiftSnapshots(o, 0);
       else v.ShiftSnapshots(0, o);
       RememberView(v);
-      RectL strip = client;
       if (horizontal) {
         if (v.Scale != 0) v.CenterX = static_cast<float>(v.CenterX - o / static_cast<double>(v.Scale));
-        if (s.amount > 0) strip.right = o;
-        else strip.left = client.right + o - 1;
       } else {
         if (v.Scale != 0) v.CenterY = static_cast<float>(v.CenterY + o / static_cast<double>(v.Scale));
-        if (s.amount > 0) strip.bottom = o;
-        else strip.top = client.bottom + o - 1;
       }
       s.amount = 0;
       MarkModified(v);
       v.BackBufferValid = 0;
-      v.RequestRedraw(&strip, true);
+      // The whole view, not only the uncovered strip: the map rounds its
+      // points towards the window's centre, so the picture moved by whole
+      // pixels is not quite the picture at the moved centre, and a strip or
+      // a later redrawn rectangle would meet it with one-pixel steps. Until
+      // the drawing is done the window and the snapshots hold the moved copy.
+      v.RequestRedraw(nullptr, true);
       return;
     }
   }

@@ -139,13 +139,9 @@ TEST(PartialRedrawDefaultMap, StateLinesSurviveRedrawsOfRectangles) {
 }
 
 // Scrolling in a real window: three quick wheel notches, then scroll-bar
-// steps, then the wheel again, each ending in the redraw of the uncovered
-// strip. The picture moved by whole pixels is kept outside the strip, and a
-// fresh drawing at the moved centre rounds some points the other way (the
-// mapping truncates towards the window's centre), so the pictures are
-// compared within a pixel; every layer must be there. The window always shows
-// the finished picture, and a redraw of a rectangle between the scrolls still
-// draws every layer.
+// steps and a unit redrawn on its own, then the wheel again. After each the
+// window shows the finished picture, and at the end the window and the
+// snapshots are those of a fresh whole drawing, pixel for pixel.
 TEST(PartialRedrawDefaultMap, StateLinesSurviveWheelAndScrollBarScrolls) {
   zw::test::DefaultMap map;
   if (!map.Available()) GTEST_SKIP() << "no default cartography in the build folder";
@@ -216,7 +212,7 @@ TEST(PartialRedrawDefaultMap, StateLinesSurviveWheelAndScrollBarScrolls) {
   }
   const zw::test::Pictures scrolled = zw::test::Pictures::Of(*view);
   view->RedrawImmediately(nullptr, true);
-  zw::test::ExpectSameColourCensus(0.02, scrolled, zw::test::Pictures::Of(*view), "default-scrolled");
+  zw::test::ExpectSamePictures(scrolled, zw::test::Pictures::Of(*view), "default-scrolled");
   view->KillTimer(IDT_REDRAW_QUEUE);
   frame->Destroy();
   wxYield();
