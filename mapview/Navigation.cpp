@@ -1,7 +1,7 @@
 // Moving the visible map: zoom to the full extent, to a unit, to a hierarchy
 // item and back to the full view, the scroll bars and the wheel. A scroll
 // never renders while it lasts: the window shows a shifted copy, and at its
-// end the layer snapshots are shifted and only the uncovered strip is drawn.
+// end the layer snapshots are shifted too and the view is drawn afresh.
 #include "mapview/Navigation.h"
 
 #include <wx/dcmemory.h>
@@ -350,9 +350,18 @@ bool CZonewrightView::HideInaccessibleItems() {
 
 namespace {
 
+// How soon a scroll end that came during a pass is tried again.
+constexpr int kDeferredEndMs = 20;
+
 void ScrollStep(CZonewrightView& v, bool horizontal, int code, int position) {
   CZonewrightView::ScrollTrack& s = horizontal ? v.HScrollTrack : v.VScrollTrack;
   if (s.busy) return;
+  // Nothing moves the map under a running pass: a step is dropped, and the
+  // end of a scroll that began before the pass waits until the pass is done.
+  if (v.Drawing) {
+    if (code == SB_ENDSCROLL && s.Open()) v.StartTimer(IDT_WHEEL_END, kDeferredEndMs);
+    return;
+  }
   s.busy = true;
   struct Reset {
     bool& flag;
@@ -391,20 +400,20 @@ void ScrollStep(CZonewrightView& v, bool horizontal, int code, int position) {
       if (horizontal) v.ShiftSnapshots(o, 0);
       else v.ShiftSnapshots(0, o);
       RememberView(v);
-      RectL strip = client;
       if (horizontal) {
         if (v.Scale != 0) v.CenterX = static_cast<float>(v.CenterX - o / static_cast<double>(v.Scale));
-        if (s.amount > 0) strip.right = o;
-        else strip.left = client.right + o - 1;
       } else {
         if (v.Scale != 0) v.CenterY = static_cast<float>(v.CenterY + o / static_cast<double>(v.Scale));
-        if (s.amount > 0) strip.bottom = o;
-        else strip.top = client.bottom + o - 1;
       }
       s.amount = 0;
       MarkModified(v);
       v.BackBufferValid = 0;
-      v.RequestRedraw(&strip, true);
+      // The whole view, not only the uncovered strip: the map rounds its
+      // points towards the window's centre, so the picture moved by whole
+      // pixels is not quite the picture at the moved centre, and a strip or
+      // a later redrawn rectangle would meet it with one-pixel steps. Until
+      // the drawing is done the window and the snapshots hold the moved copy.
+      v.RequestRedraw(nullptr, true);
       return;
     }
   }
@@ -438,7 +447,9 @@ void CZonewrightView::CapturePanSnapshot() {
   RectL client;
   GetClientRectInclusive(&client);
   TrackRect = RectL{client.left, client.top, client.right - 1, client.bottom - 1};
-  const int w = std::max(1, TrackRect.right - TrackRect.left), h = std::max(1, TrackRect.bottom - TrackRect.top);
+  // The copy has the size of the buffers (a pixel more than the window each
+  // way), so the moved copy stays what the shifted snapshots will hold.
+  const int w = std::max(1, client.right), h = std::max(1, client.bottom);
   PanSnapshot = wxBitmap(w, h, 24);
   wxMemoryDC to(PanSnapshot);
   to.SetBackground(*wxWHITE_BRUSH);
@@ -485,10 +496,11 @@ void CZonewrightView::ShiftSnapshots(int dx, int dy) {
   if (MemDC) {
     for (int i : {1, 2, 0}) {
       if (!Snapshots[i].IsOk()) continue;
-      wxBitmap copy = Snapshots[i].GetSubBitmap(wxRect(0, 0, Snapshots[i].GetWidth(), Snapshots[i].GetHeight()));
-      wxMemoryDC from;
-      from.SelectObjectAsSource(copy);
-      MemDC->Blit(dx, dy, copy.GetWidth(), copy.GetHeight(), &from, 0, 0, wxCOPY);
+      {
+        wxMemoryDC from;
+        from.SelectObjectAsSource(Snapshots[i]);
+        MemDC->Blit(dx, dy, Snapshots[i].GetWidth(), Snapshots[i].GetHeight(), &from, 0, 0, wxCOPY);
+      }
       CaptureSnapshot(i);
     }
   }
@@ -507,7 +519,13 @@ void CZonewrightView::BindNavigationEvents() {
       delete h;
     });
   }
+  // Ends the wheel's scroll, and any scroll whose end came while a pass drew.
   SetTimerHandler(IDT_WHEEL_END, [this] {
+    if (Drawing) {
+      StartTimer(IDT_WHEEL_END, kDeferredEndMs);
+      return;
+    }
+    if (HScrollTrack.Open()) OnHScroll(SB_ENDSCROLL, 0);
     OnVScroll(SB_ENDSCROLL, 0);
     WheelScrolling = 0;
   });

@@ -1,7 +1,9 @@
 // The render pass: every layer in draw order, then the annotation passes,
 // into a retained back buffer that is copied to the front buffer the window
 // shows (the paint handler only blits). Three snapshots let later drawings
-// start after the bottom layer or after all layers. Redraw requests made
+// start after the bottom layer or after all layers. A pass over a rectangle
+// draws every layer there and changes the front buffer and the snapshots only
+// inside it; outside, they keep the finished picture. Redraw requests made
 // while a paint or a pass is pending wait in a small queue drained by a
 // 10 ms timer, so a pass is never entered twice.
 #include <wx/app.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "document/ZonewrightDoc.h"
@@ -49,15 +52,17 @@ void NoAntialias(wxDC& dc) {
 // The front buffer's DC while a screen drawing runs.
 std::unique_ptr<wxMemoryDC> g_frontDC;
 
-// Keeps input out of a running pass: keys (except that Esc released is
-// noted), mouse buttons and moves, size, move and close requests are dropped.
+// Keeps input out of a running pass: key presses, mouse buttons and moves,
+// size, move and close requests are dropped. Key releases go on (Esc released
+// is noted), or the view would take the key as still held and drop its next
+// press.
 class PassInputFilter : public wxEventFilter {
  public:
   int FilterEvent(wxEvent& event) override {
     const wxEventType t = event.GetEventType();
     if (t == wxEVT_KEY_UP) {
       if (static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) escape = true;
-      return Event_Processed;
+      return Event_Skip;
     }
     if (t == wxEVT_KEY_DOWN || t == wxEVT_CHAR || t == wxEVT_CHAR_HOOK || t == wxEVT_MOTION ||
         t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_UP || t == wxEVT_LEFT_DCLICK || t == wxEVT_SIZE ||
@@ -70,6 +75,26 @@ class PassInputFilter : public wxEventFilter {
 };
 
 bool EmptyRect(const RectL& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// What a pass changed in the back buffer since it last copied it to the window.
+struct ChangedArea {
+  bool all = true;
+  RectL box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  void Add(const RectL& r) {
+    box = RectL{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                std::max(box.bottom, r.bottom)};
+  }
+};
+
+// How far (pixels) a unit's drawing may reach past its box: half the widest
+// pen of a displayed layer (roads have their 4-pixel casing), the end boxes of
+// roads and a pixel of rounding, with room to spare.
+int PaintMargin(const CZonewrightDoc& doc) {
+  int widest = 4;
+  for (int L = 1; L < kLayerSlots; ++L)
+    if (doc.Layers[L].Flags & LAYER_DISPLAYED) widest = std::max(widest, std::min(doc.Layers[L].PenWidth, 256));
+  return widest / 2 + 4;
+}
 
 }  // namespace
 
@@ -127,9 +152,13 @@ void CZonewrightView::RedrawImmediately(const RectL* rect, bool erase) {
     Enqueue(*this, rect, erase);
     return;
   }
+  // A rectangle can be drawn alone only over snapshots of the current map at
+  // the window's size; otherwise the whole view is drawn afresh.
+  const bool fit = SnapshotFits(0) && SnapshotFits(1) && SnapshotFits(2);
+  if (rect && SnapshotsValid && !fit) erase = true;
+  const RectL* use = SnapshotsValid && fit ? rect : nullptr;
   ImmediateRedraw = 1;
   ImmediateErase = erase ? 1 : 0;
-  const RectL* use = SnapshotsValid ? rect : nullptr;
   HasRedrawArea = false;
   bool empty = false;
   if (!use) {
@@ -179,17 +208,19 @@ void CZonewrightView::DrawScreen() {
   CZonewrightDoc* doc = GetDocument();
   if (!doc || doc->UnitCount < 1 || !MapReady || Drawing) return;
   CreateMemoryDC();
-  RestoreSnapshotOnScreen(1);
-  UpdateScrollBars();
-  bool erase = true;
-  if (BackBufferValid) {
-    RestoreSnapshotOnScreen(0);
-    if (!ImmediateErase) erase = false;
-  }
-  if (erase) {
-    RectL area;
-    if (HasRedrawArea) area = RedrawArea;
-    else GetClientRectInclusive(&area);
+  // While a scroll is open its bars show where it goes; its end sets them.
+  if (!HScrollTrack.Open() && !VScrollTrack.Open()) UpdateScrollBars();
+  // Only the area counts: a pass copies nothing of the back buffer outside
+  // it, and the snapshots keep their outside. The area starts as the
+  // finished picture, when there is one to draw over, or white.
+  RectL area;
+  if (HasRedrawArea) area = RedrawArea;
+  else GetClientRectInclusive(&area);
+  const bool overPicture = BackBufferValid && (!ImmediateRedraw || !ImmediateErase) && SnapshotsValid &&
+                           SnapshotFits(0);
+  if (overPicture) {
+    RestoreSnapshot(0);
+  } else {
     PrepareDeviceDC(MemDC);
     MemDC->SetPen(*wxTRANSPARENT_PEN);
     MemDC->SetBrush(*wxWHITE_BRUSH);
@@ -237,10 +268,19 @@ void CZonewrightView::ReleaseMemoryDC() {
 }
 
 void CZonewrightView::BlitBackBuffer() {
+  RectL area;
+  if (HasRedrawArea) area = RedrawArea;
+  else GetClientRectInclusive(&area);
+  BlitBackBufferPart(area);
+}
+
+void CZonewrightView::BlitBackBufferPart(const RectL& part) {
   if (!Drawing || !MemDC || !g_frontDC) return;
   RectL area;
   if (HasRedrawArea) area = RedrawArea;
   else GetClientRectInclusive(&area);
+  area = RectL{std::max(area.left, part.left), std::max(area.top, part.top), std::min(area.right, part.right),
+               std::min(area.bottom, part.bottom)};
   const int w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return;
   g_frontDC->Blit(area.left, area.top, w, h, MemDC, area.left, area.top, wxCOPY);
@@ -252,19 +292,42 @@ void CZonewrightView::BlitBackBuffer() {
 
 // --- snapshots ------------------------------------------------------------------
 
+// The part of the back buffer a copy to or from a snapshot takes: the redraw
+// area while one is drawn (the rest of the snapshot stays as it is), else all.
+wxRect CZonewrightView::SnapshotCopyArea(int i) const {
+  const int w = BackBufferBitmap.GetWidth(), h = BackBufferBitmap.GetHeight();
+  const wxRect whole(0, 0, w, h);
+  // A snapshot of another size is taken whole.
+  if (!HasRedrawArea || !SnapshotFits(i)) return whole;
+  return wxRect(RedrawArea.left, RedrawArea.top, RedrawArea.right - RedrawArea.left,
+                RedrawArea.bottom - RedrawArea.top)
+      .Intersect(whole);
+}
+
+bool CZonewrightView::SnapshotFits(int i) const {
+  RectL client;
+  GetClientRectInclusive(&client);
+  return i >= 0 && i <= 2 && Snapshots[i].IsOk() &&
+         Snapshots[i].GetSize() == wxSize(std::max(1, client.right), std::max(1, client.bottom));
+}
+
 void CZonewrightView::CaptureSnapshot(int i) {
   if (i < 0 || i > 2 || !MemDC || !BackBufferBitmap.IsOk()) return;
-  const int w = BackBufferBitmap.GetWidth(), h = BackBufferBitmap.GetHeight();
+  const wxRect r = SnapshotCopyArea(i);
   wxBitmap& snap = Snapshots[i];
-  if (!snap.IsOk() || snap.GetWidth() != w || snap.GetHeight() != h) snap.Create(w, h, 24);
+  if (!SnapshotFits(i)) snap.Create(BackBufferBitmap.GetWidth(), BackBufferBitmap.GetHeight(), 24);
+  if (r.IsEmpty()) return;
   wxMemoryDC to(snap);
-  to.Blit(0, 0, w, h, MemDC, 0, 0, wxCOPY);
+  to.Blit(r.x, r.y, r.width, r.height, MemDC, r.x, r.y, wxCOPY);
 }
 
 void CZonewrightView::RestoreSnapshot(int i) {
   if (i < 0 || i > 2 || !MemDC || !Snapshots[i].IsOk()) return;
-  wxMemoryDC from(Snapshots[i]);
-  MemDC->Blit(0, 0, Snapshots[i].GetWidth(), Snapshots[i].GetHeight(), &from, 0, 0, wxCOPY);
+  const wxRect r = SnapshotFits(i) ? SnapshotCopyArea(i) : wxRect(Snapshots[i].GetSize());
+  if (r.IsEmpty()) return;
+  wxMemoryDC from;
+  from.SelectObjectAsSource(Snapshots[i]);
+  MemDC->Blit(r.x, r.y, r.width, r.height, &from, r.x, r.y, wxCOPY);
 }
 
 void CZonewrightView::CaptureSnapshotOnScreen(int i) {
@@ -330,8 +393,15 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
       for (int u = 1; u <= doc->UnitCount; ++u)
         if (clearsMark(u)) doc->Units[u].Flags &= ~UNIT_DRAWN;
   } else {
-    const PointL lt = DcMap.ToLogical({RedrawArea.left, RedrawArea.top});
-    const PointL rb = DcMap.ToLogical({RedrawArea.right, RedrawArea.bottom});
+    // Units near the area are drawn too: their outlines reach into it. The
+    // drawing is cut off as far out again (a cut changes the pixels along
+    // it), so inside the area it comes out as in a whole pass.
+    const int m = PaintMargin(*doc);
+    const PointL lt = DcMap.ToLogical({RedrawArea.left - m, RedrawArea.top - m});
+    const PointL rb = DcMap.ToLogical({RedrawArea.right + m, RedrawArea.bottom + m});
+    dc->SetDeviceClippingRegion(wxRect(RedrawArea.left - 2 * m, RedrawArea.top - 2 * m,
+                                       RedrawArea.right - RedrawArea.left + 4 * m,
+                                       RedrawArea.bottom - RedrawArea.top + 4 * m));
     left = DeviceToMapX(lt.x);
     right = DeviceToMapX(rb.x);
     low = DeviceToMapY(rb.y);
@@ -353,8 +423,26 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
   RenderAbort = 0;
   LastPollMs = NowMs() - kPollSpacingMs;  // the first unit looks at the queue
   int counter = 0;
-  auto count = [&] {
-    if (!printer && ++counter % kBlitEvery == 0) BlitBackBuffer();
+  // The copies while the pass runs take what changed since the one before;
+  // the first takes all, so the window shows the back buffer after each. A
+  // unit changed its box and the reach of its pens; anything else, anything.
+  ChangedArea changed;
+  const int reach = PaintMargin(*doc);
+  auto count = [&](int32_t unit) {
+    if (printer) return;
+    if (unit > 0 && static_cast<size_t>(unit) < UnitRects.size()) {
+      const RectL& r = UnitRects[static_cast<size_t>(unit)];
+      if (r.left <= r.right && r.top <= r.bottom) {
+        const PointL a = DcMap.ToDevice({r.left, r.top}), b = DcMap.ToDevice({r.right, r.bottom});
+        changed.Add(RectL{a.x - reach, a.y - reach, b.x + reach + 1, b.y + reach + 1});
+      }
+    } else {
+      changed.all = true;
+    }
+    if (++counter % kBlitEvery != 0) return;
+    if (changed.all) BlitBackBuffer();
+    else BlitBackBufferPart(changed.box);
+    changed = ChangedArea{false};
   };
   bool ended = false;
 
@@ -371,7 +459,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
           const UnitGeometry& g = doc->Geometry[u];
           OutsideRedrawArea = BoxOverlaps(g, left, right, low, high) ? 0 : 1;
           DrawRoadEnds(dc, u);
-          count();
+          count(u);
         }
         continue;
       }
@@ -390,7 +478,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
         case SHAPE_POLYGON: DrawPolygonUnit(dc, u); break;
         default: break;
       }
-      count();
+      count(u);
     }
     return true;
   };
@@ -441,7 +529,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
             const MapUnit& mu = doc->Units[u];
             if ((mu.Flags & UNIT_DRAWN) && (mu.CodeLabelShown || mu.NameLabelShown)) {
               DrawLabel(dc, u, false);
-              count();
+              count(0);
             }
           }
         }
@@ -454,7 +542,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
             break;
           }
           DrawLabel(dc, i, true);
-          count();
+          count(0);
         }
         break;
       }
@@ -488,11 +576,14 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
       const std::string name = b == std::string::npos ? GraphicPath : GraphicPath.substr(b + 1);
       zw::WriteProfileString(zw::kSettingsSection, "ImagePath", folder);
       GraphicPath = ComposeGraphicPath(folder, name);
+      // The finished picture: after a partial pass only snapshot 0 holds it whole.
       PrepareDeviceDC(MemDC);
       RectL client;
       GetClientRectInclusive(&client);
+      wxMemoryDC finished;
+      finished.SelectObjectAsSource(Snapshots[0]);
       BTCImageData picture;
-      if (picture.FromDC(*MemDC, client.right - 1, client.bottom - 1, 0, 0)) {
+      if (picture.FromDC(finished, client.right - 1, client.bottom - 1, 0, 0)) {
         g_imageObject.Attach(picture);
         g_imageObject.SaveReported(GraphicPath, GraphicFormat);
       }

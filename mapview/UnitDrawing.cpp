@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/ZonewrightDoc.h"
+#include "mapview/CairoPainter.h"
 #include "mapview/ZonewrightView.h"
 
 namespace vm = zw::viewmap;
@@ -231,42 +232,39 @@ bool CZonewrightView::IsSegmentOffRange(int32_t i) const {
   return off(a.x) || off(a.y) || off(b.x) || off(b.y);
 }
 
-void CZonewrightView::DrawOutline(wxDC* dc, int32_t n) {
-  if (!dc || n < 1) return;
-  n = std::min<int32_t>(n, kMaxPartPoints);
-  const wxPoint* dev = ToDevice(*this, n);
-  // Runs of connected points, drawn as polylines; a move starts a new run.
-  std::vector<wxPoint> run;
-  run.reserve(static_cast<size_t>(n));
-  auto flush = [&] {
-    if (run.size() >= 2) dc->DrawLines(static_cast<int>(run.size()), run.data());
-    run.clear();
-  };
-  auto moveTo = [&](int32_t i) {
-    flush();
-    run.push_back(dev[i]);
-  };
-  auto lineTo = [&](int32_t i) { run.push_back(dev[i]); };
+namespace {
 
-  moveTo(0);
+// The boundary of the part in PartPoints (device points dev) as runs of
+// connected points, leaving out the lines that join rings through the first
+// point and segments out of range. Each run of two or more points goes to
+// line(first point, count).
+template <typename Line>
+void OutlineRuns(const CZonewrightView& view, const wxPoint* dev, int32_t n, Line line) {
+  // A run is the points from `start` to the last one added.
+  int32_t start = 0, end = 0;
+  auto moveTo = [&](int32_t i) {
+    if (end - start >= 1) line(dev + start, end - start + 1);
+    start = end = i;
+  };
+  auto lineTo = [&](int32_t i) { end = i; };
   if (n >= 2) {
-    if (IsSegmentOffRange(1)) moveTo(1);
+    if (view.IsSegmentOffRange(1)) moveTo(1);
     else lineTo(1);
   }
   if (n >= 3) {
-    const PointL s = PartPoints[0];
-    PointL prev = PartPoints[1];
+    const PointL s = view.PartPoints[0];
+    PointL prev = view.PartPoints[1];
     bool joined = false;
     auto same = [](const PointL& a, const PointL& b) { return a.x == b.x && a.y == b.y; };
     for (int32_t i = 2; i < n; ++i) {
-      const PointL& p = PartPoints[static_cast<size_t>(i)];
+      const PointL& p = view.PartPoints[static_cast<size_t>(i)];
       if (joined && same(p, s)) {
         moveTo(i);
         joined = false;
       } else if (!joined && same(prev, s)) {
         moveTo(i);
         joined = true;
-      } else if (IsSegmentOffRange(i)) {
+      } else if (view.IsSegmentOffRange(i)) {
         moveTo(i);
       } else {
         lineTo(i);
@@ -274,7 +272,59 @@ void CZonewrightView::DrawOutline(wxDC* dc, int32_t n) {
       prev = p;
     }
   }
-  flush();
+  moveTo(n);
+}
+
+// Pens the cairo painter draws: solid ones, and none.
+bool PlainPen(const CZonewrightView::PenChoice& p) {
+  return p.style == wxPENSTYLE_SOLID || p.style == wxPENSTYLE_TRANSPARENT;
+}
+
+zw::paint::Colour ColourOf(COLORREF c) {
+  return {true, static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+          static_cast<uint8_t>((c >> 16) & 0xFF)};
+}
+
+zw::paint::Stroke StrokeOf(const CZonewrightView::PenChoice& p) {
+  if (p.style == wxPENSTYLE_TRANSPARENT) return {};
+  return {ColourOf(p.colour), p.pixels};
+}
+
+zw::paint::Colour FillOf(const CZonewrightView::BrushChoice& b) {
+  return b.kind == CZonewrightView::BrushChoice::Solid ? ColourOf(b.colour) : zw::paint::Colour{};
+}
+
+}  // namespace
+
+void CZonewrightView::DrawOutline(wxDC* dc, int32_t n) {
+  if (!dc || n < 1) return;
+  n = std::min<int32_t>(n, kMaxPartPoints);
+  OutlineRuns(*this, ToDevice(*this, n), n, [dc](const wxPoint* p, int32_t k) { dc->DrawLines(k, p); });
+}
+
+// A part of a plain (not hatched) polygon straight through cairo, as the
+// drawing through the DC below would draw it; false when its pen or fill is
+// one only the DC draws (patterns, dashes).
+bool CZonewrightView::PaintPolygonPart(const zw::paint::CairoPainter& painter, int32_t unit, int32_t n) {
+  const PenChoice pen = UnitPenChoice(unit);
+  const BrushChoice brush = UnitBrushChoice(unit);
+  if (brush.kind == BrushChoice::Pattern || !PlainPen(pen)) return false;
+  // Joined rings are filled without a pen, then outlined with the layer's.
+  const bool joined = (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) != 0;
+  PenChoice outline = pen;
+  if (joined) {
+    CurUnitRec.RecordFlags &= ~RECORD_JOINED_RINGS;
+    outline = UnitPenChoice(unit);
+    CurUnitRec.RecordFlags |= RECORD_JOINED_RINGS;
+    if (!PlainPen(outline)) return false;
+  }
+  const wxPoint* device = ToDevice(*this, n);
+  if (n >= 3) painter.Polygon(device, n, FillOf(brush), StrokeOf(pen));
+  if (n < 3 || joined) {
+    const zw::paint::Stroke stroke = StrokeOf(outline);
+    OutlineRuns(*this, device, n, [&](const wxPoint* p, int32_t k) { painter.Lines(p, k, stroke); });
+  }
+  return true;
 }
 
 void CZonewrightView::DrawPolygonUnit(wxDC* dc, int32_t unit) {
@@ -288,44 +338,63 @@ void CZonewrightView::DrawPolygonUnit(wxDC* dc, int32_t unit) {
   RectOf(*this, unit) = RectL{32767, 32767, -32767, -32767};
   const LayerRecord& lr = doc->Layers[layer];
   const bool hatched = (lr.Flags & LAYER_HATCHED) != 0;
+  const zw::paint::CairoPainter painter = zw::paint::CairoPainter::For(dc);
   int32_t n = CurUnitRec.Geometry.FirstPartCount;
   const bool noPoints = n == 0;
 
   for (;;) {
-    if (LoadUnitPart(unit, &n) && !OutsideRedrawArea) {
-      const wxPen oldPen = SelectUnitPen(dc, unit);
-      const wxBrush oldBrush = SelectUnitBrush(dc, unit);
-      if (hatched) {
-        if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) {
-          CurUnitRec.RecordFlags &= ~RECORD_JOINED_RINGS;
-          SelectUnitPen(dc, unit);
-        }
-        HatchPolygon(dc, n, lr.HatchPattern);
-        DrawOutline(dc, n);
+    // A part needs two points for an outline and three for a fill.
+    if (LoadUnitPart(unit, &n) && !OutsideRedrawArea && n >= 2) {
+      if (!hatched && painter && PaintPolygonPart(painter, unit, n)) {
         doc->Units[unit].Flags |= UNIT_DRAWN;
       } else {
-        const wxPoint* device = ToDevice(*this, n);
-        if (UnitBrush.IsOk() && UnitBrush.GetStyle() == wxBRUSHSTYLE_STIPPLE) {
-          FillWithPattern(dc, UnitBrush, device, n);
-          SetupClipAndPage(dc);
-          dc->SetBrush(*wxTRANSPARENT_BRUSH);
-        }
-        dc->DrawPolygon(static_cast<int>(n), device, 0, 0, wxODDEVEN_RULE);
-        doc->Units[unit].Flags |= UNIT_DRAWN;
-        if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) {
-          CurUnitRec.RecordFlags &= ~RECORD_JOINED_RINGS;
-          SelectUnitPen(dc, unit);
-          CurUnitRec.RecordFlags |= RECORD_JOINED_RINGS;
-          DrawOutline(dc, n);
-        }
+        DrawPolygonPart(dc, unit, n, hatched);
       }
-      dc->SetPen(oldPen);
-      dc->SetBrush(oldBrush);
     }
     // A unit without points holds nothing after its record.
     if (UnitReadPos == kUnitEnded || noPoints || (CurUnitRec.RecordFlags & RECORD_SINGLE_PART)) break;
     if (!ReadPartCount(*this, layer, &n) || n == 0) break;
   }
+}
+
+void CZonewrightView::DrawPolygonPart(wxDC* dc, int32_t unit, int32_t n, bool hatched) {
+  CZonewrightDoc* doc = GetDocument();
+  const wxPen oldPen = SelectUnitPen(dc, unit);
+  const wxBrush oldBrush = SelectUnitBrush(dc, unit);
+  if (hatched) {
+    if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) {
+      CurUnitRec.RecordFlags &= ~RECORD_JOINED_RINGS;
+      SelectUnitPen(dc, unit);
+    }
+    HatchPolygon(dc, n, doc->Layers[doc->Units[unit].Layer].HatchPattern);
+    DrawOutline(dc, n);
+    doc->Units[unit].Flags |= UNIT_DRAWN;
+  } else if (n < 3) {
+    if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) {
+      CurUnitRec.RecordFlags &= ~RECORD_JOINED_RINGS;
+      SelectUnitPen(dc, unit);
+      CurUnitRec.RecordFlags |= RECORD_JOINED_RINGS;
+    }
+    DrawOutline(dc, n);
+    doc->Units[unit].Flags |= UNIT_DRAWN;
+  } else {
+    const wxPoint* device = ToDevice(*this, n);
+    if (UnitBrush.IsOk() && UnitBrush.GetStyle() == wxBRUSHSTYLE_STIPPLE) {
+      FillWithPattern(dc, UnitBrush, device, n);
+      SetupClipAndPage(dc);
+      dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    }
+    dc->DrawPolygon(static_cast<int>(n), device, 0, 0, wxODDEVEN_RULE);
+    doc->Units[unit].Flags |= UNIT_DRAWN;
+    if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) {
+      CurUnitRec.RecordFlags &= ~RECORD_JOINED_RINGS;
+      SelectUnitPen(dc, unit);
+      CurUnitRec.RecordFlags |= RECORD_JOINED_RINGS;
+      DrawOutline(dc, n);
+    }
+  }
+  dc->SetPen(oldPen);
+  dc->SetBrush(oldBrush);
 }
 
 void CZonewrightView::DrawLineUnit(wxDC* dc, int32_t unit) {
@@ -337,12 +406,18 @@ void CZonewrightView::DrawLineUnit(wxDC* dc, int32_t unit) {
   ReadUnitRecord(unit);
   RectOf(*this, unit) = RectL{32767, 32767, -32767, -32767};
   int32_t n = CurUnitRec.Geometry.FirstPartCount;
-  if (!LoadUnitPart(unit, &n) || OutsideRedrawArea || n < 1) return;
-  const int32_t first = std::min<int32_t>(CurUnitRec.Geometry.FirstPartCount, n);
-  const wxPen oldPen = SelectUnitPen(dc, unit);
-  if (first >= 2) dc->DrawLines(static_cast<int>(first), ToDevice(*this, first));
-  else dc->DrawPoint(ToDevice(*this, 1)[0]);
+  // A line of one point has nothing to stroke.
+  if (!LoadUnitPart(unit, &n) || OutsideRedrawArea || n < 2) return;
   doc->Units[unit].Flags |= UNIT_DRAWN;
+  const PenChoice pen = UnitPenChoice(unit);
+  if (const zw::paint::CairoPainter painter = zw::paint::CairoPainter::For(dc); painter && PlainPen(pen)) {
+    const wxPoint* device = ToDevice(*this, n);
+    if (UnitHasCasing(unit)) painter.Lines(device, n, StrokeOf(CasingPenChoice()));
+    painter.Lines(device, n, StrokeOf(pen));
+    return;
+  }
+  const wxPen oldPen = SelectUnitPen(dc, unit);
+  dc->DrawLines(static_cast<int>(n), ToDevice(*this, n));
   dc->SetPen(oldPen);
 }
 
@@ -353,7 +428,7 @@ void CZonewrightView::DrawRoadEnds(wxDC* dc, int32_t unit) {
   if (LineClassLimits[SizeClass(doc->Units[unit])] < HalfWidth) return;
   ReadUnitRecord(unit);
   int32_t n = CurUnitRec.Geometry.FirstPartCount;
-  if (!LoadUnitPart(unit, &n) || OutsideRedrawArea || n < 1) return;
+  if (!LoadUnitPart(unit, &n) || OutsideRedrawArea || n < 2) return;
   const int roadClass = GetRoadClass();
   if (roadClass != 1 && roadClass != 2) return;
   dc->SetPen(*wxBLACK_PEN);

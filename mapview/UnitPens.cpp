@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,49 +62,63 @@ const wxBrush& PatternBrush(int resource, COLORREF colour) {
   return cache.emplace(std::make_pair(resource, colour), wxBrush(wxBitmap(image))).first->second;
 }
 
+// Pens and brushes are made once per look and kept: a drawing selects them
+// for every part of every unit.
+const wxPen& CachedPen(const CZonewrightView::PenChoice& p) {
+  static std::map<std::tuple<COLORREF, int, int>, wxPen> cache;
+  const auto key = std::make_tuple(p.colour, p.pixels, static_cast<int>(p.style));
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() > 4096) cache.clear();
+  const wxPen pen = p.style == wxPENSTYLE_TRANSPARENT ? *wxTRANSPARENT_PEN : wxPen(ToColour(p.colour), p.pixels, p.style);
+  return cache.emplace(key, pen).first->second;
+}
+
+const wxBrush& CachedBrush(const CZonewrightView::BrushChoice& b) {
+  if (b.kind == CZonewrightView::BrushChoice::Hollow) return *wxTRANSPARENT_BRUSH;
+  if (b.kind == CZonewrightView::BrushChoice::Pattern) return PatternBrush(b.pattern, b.colour);
+  static std::map<COLORREF, wxBrush> cache;
+  auto it = cache.find(b.colour);
+  if (it != cache.end()) return it->second;
+  if (cache.size() > 4096) cache.clear();
+  return cache.emplace(b.colour, wxBrush(ToColour(b.colour))).first->second;
+}
+
 bool ValidItem(const CZonewrightDoc& doc, int item) {
   return doc.Items && item >= 0 && item <= doc.ItemCount && item < doc.ItemCapacity();
 }
 
+constexpr COLORREF kCasingColour = 0xBF00FF;
+
 }  // namespace
 
-wxPen CZonewrightView::SelectUnitPen(wxDC* dc, int32_t unit) {
-  const wxPen previous = dc->GetPen();
-  CZonewrightDoc* doc = GetDocument();
-  if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) {
-    UnitPen = *wxTRANSPARENT_PEN;
-    dc->SetPen(UnitPen);
-    return previous;
-  }
+CZonewrightView::PenChoice CZonewrightView::UnitPenChoice(int32_t unit) const {
+  if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) return PenChoice{0, 1, wxPENSTYLE_TRANSPARENT};
+  const CZonewrightDoc* doc = GetDocument();
   const int layer = doc && unit >= 1 && unit <= doc->UnitCount ? doc->Units[unit].Layer : 0;
   const LayerRecord& lr = doc->Layers[layer < 0 || layer >= kLayerSlots ? 0 : layer];
   if ((lr.Flags & LAYER_SHAPE_MASK) == SHAPE_ROAD) {
     static constexpr COLORREF kMain[5] = {0, 0xFF7F00, 0x00BFFF, 0xBF00FF, 0xBFBFBF};
     const int roadClass = GetRoadClass();
-    if (roadClass <= 2) {
-      const int32_t n = std::clamp<int32_t>(CurUnitRec.Geometry.FirstPartCount, 0, kMaxPartPoints);
-      if (n >= 2) {
-        std::vector<wxPoint> points(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; ++i) {
-          const PointL d = DcMap.ToDevice(PartPoints[static_cast<size_t>(i)]);
-          points[static_cast<size_t>(i)] = wxPoint(d.x, d.y);
-        }
-        dc->SetPen(wxPen(ToColour(0xBF00FF), PenPixels(*this, 4)));
-        dc->DrawLines(static_cast<int>(n), points.data());
-        dc->SetPen(previous);
-      }
-    }
-    UnitPen = wxPen(ToColour(kMain[roadClass]), PenPixels(*this, std::min(4 - roadClass, 2)));
-  } else {
-    UnitPen = wxPen(ToColour(lr.LineColour), PenPixels(*this, lr.PenWidth), PenStyleOf(lr.PenStyle));
+    return PenChoice{kMain[roadClass], PenPixels(*this, std::min(4 - roadClass, 2)), wxPENSTYLE_SOLID};
   }
-  dc->SetPen(UnitPen);
-  return previous;
+  return PenChoice{lr.LineColour, PenPixels(*this, lr.PenWidth), PenStyleOf(lr.PenStyle)};
 }
 
-wxBrush CZonewrightView::SelectUnitBrush(wxDC* dc, int32_t unit) {
-  const wxBrush previous = dc->GetBrush();
-  CZonewrightDoc* doc = GetDocument();
+bool CZonewrightView::UnitHasCasing(int32_t unit) const {
+  if (CurUnitRec.RecordFlags & RECORD_JOINED_RINGS) return false;
+  const CZonewrightDoc* doc = GetDocument();
+  const int layer = doc && unit >= 1 && unit <= doc->UnitCount ? doc->Units[unit].Layer : 0;
+  return layer >= 0 && layer < kLayerSlots && (doc->Layers[layer].Flags & LAYER_SHAPE_MASK) == SHAPE_ROAD &&
+         GetRoadClass() <= 2;
+}
+
+CZonewrightView::PenChoice CZonewrightView::CasingPenChoice() const {
+  return PenChoice{kCasingColour, PenPixels(*this, 4), wxPENSTYLE_SOLID};
+}
+
+CZonewrightView::BrushChoice CZonewrightView::UnitBrushChoice(int32_t unit) const {
+  const CZonewrightDoc* doc = GetDocument();
   const bool valid = doc && doc->Units && unit >= 1 && unit <= doc->UnitCount;
   const int layer = valid ? doc->Units[unit].Layer : 0;
   if (layer == 0 || layer == AlignmentLayer) {
@@ -115,19 +130,39 @@ wxBrush CZonewrightView::SelectUnitBrush(wxDC* dc, int32_t unit) {
       owner = ValidItem(*doc, parent) ? parent : 0;
     }
     const COLORREF colour = doc->Items ? doc->Items[owner].Colour : DefaultFill;
-    if (valid && (doc->Units[unit].Flags & UNIT_SELECTED)) {
-      UnitBrush = PatternBrush(320, colour);
-    } else if (valid && HierarchySlot == 2 && doc->UnitWords[2] &&
-               doc->UnitWords[2][unit] == static_cast<uint32_t>(owner)) {
-      UnitBrush = PatternBrush(321, colour);
-    } else {
-      UnitBrush = wxBrush(ToColour(CurrentLevel == 0 ? DefaultFill : colour));
-    }
-  } else if (CurUnitRec.Geometry.ShapeType == SHAPE_POLYGON4) {
-    UnitBrush = wxBrush(ToColour(0xFF8000));
-  } else {
-    UnitBrush = *wxTRANSPARENT_BRUSH;
+    if (valid && (doc->Units[unit].Flags & UNIT_SELECTED)) return BrushChoice{BrushChoice::Pattern, colour, 320};
+    if (valid && HierarchySlot == 2 && doc->UnitWords[2] && doc->UnitWords[2][unit] == static_cast<uint32_t>(owner))
+      return BrushChoice{BrushChoice::Pattern, colour, 321};
+    return BrushChoice{BrushChoice::Solid, CurrentLevel == 0 ? DefaultFill : colour, 0};
   }
+  if (CurUnitRec.Geometry.ShapeType == SHAPE_POLYGON4) return BrushChoice{BrushChoice::Solid, 0xFF8000, 0};
+  return BrushChoice{BrushChoice::Hollow, 0, 0};
+}
+
+wxPen CZonewrightView::SelectUnitPen(wxDC* dc, int32_t unit) {
+  const wxPen previous = dc->GetPen();
+  if (UnitHasCasing(unit)) {
+    // The casing is drawn at once, under the road's own line.
+    const int32_t n = std::clamp<int32_t>(CurUnitRec.Geometry.FirstPartCount, 0, kMaxPartPoints);
+    if (n >= 2) {
+      std::vector<wxPoint> points(static_cast<size_t>(n));
+      for (int32_t i = 0; i < n; ++i) {
+        const PointL d = DcMap.ToDevice(PartPoints[static_cast<size_t>(i)]);
+        points[static_cast<size_t>(i)] = wxPoint(d.x, d.y);
+      }
+      dc->SetPen(CachedPen(CasingPenChoice()));
+      dc->DrawLines(static_cast<int>(n), points.data());
+      dc->SetPen(previous);
+    }
+  }
+  UnitPen = CachedPen(UnitPenChoice(unit));
+  dc->SetPen(UnitPen);
+  return previous;
+}
+
+wxBrush CZonewrightView::SelectUnitBrush(wxDC* dc, int32_t unit) {
+  const wxBrush previous = dc->GetBrush();
+  UnitBrush = CachedBrush(UnitBrushChoice(unit));
   dc->SetBrush(UnitBrush);
   return previous;
 }

@@ -29,6 +29,9 @@
 
 class CZonewrightDoc;
 class CDestinationDlg;
+namespace zw::paint {
+class CairoPainter;
+}
 class CSelectSourceDlg;
 
 // What the first update of a view needs to know about the start-up state.
@@ -261,11 +264,34 @@ class CZonewrightView : public wxScrolledCanvas {
   bool LoadUnitPart(int32_t unit, int32_t* count);
   int32_t DrawPointPolygonMarker(int32_t unit);
   void DrawOutline(wxDC* dc, int32_t count);
+  // One part of a polygon unit through the DC (hatched: the layer's hatch,
+  // no fill), or straight through cairo (false when the look is one only the
+  // DC draws).
+  void DrawPolygonPart(wxDC* dc, int32_t unit, int32_t count, bool hatched);
+  bool PaintPolygonPart(const zw::paint::CairoPainter& painter, int32_t unit, int32_t count);
   bool IsSegmentOffRange(int32_t i) const;
   void ReadUnitRecord(int32_t unit);
   // Each returns the pen or brush selected before.
   wxPen SelectUnitPen(wxDC* dc, int32_t unit);
   wxBrush SelectUnitBrush(wxDC* dc, int32_t unit);
+  // What those select, decided from the unit and its record: a pen of a
+  // colour, width (pixels) and style, and a fill that is none, a colour or an
+  // 8 x 8 pattern (resource 320 or 321) in a colour.
+  struct PenChoice {
+    COLORREF colour;
+    int pixels;
+    wxPenStyle style;
+  };
+  struct BrushChoice {
+    enum Kind { Hollow, Solid, Pattern } kind;
+    COLORREF colour;
+    int pattern;
+  };
+  PenChoice UnitPenChoice(int32_t unit) const;
+  BrushChoice UnitBrushChoice(int32_t unit) const;
+  // Roads of classes 1 and 2 get a casing under their line.
+  bool UnitHasCasing(int32_t unit) const;
+  PenChoice CasingPenChoice() const;
   void HatchPolygon(wxDC* dc, int32_t count, int32_t pattern);
   // Road class 1..4 from the unit record's name.
   int GetRoadClass() const;
@@ -287,8 +313,15 @@ class CZonewrightView : public wxScrolledCanvas {
   void CreateMemoryDC();
   void ReleaseMemoryDC();
   void BlitBackBuffer();
+  // The same for the part of the area inside a device rectangle.
+  void BlitBackBufferPart(const RectL& part);
+  // Copies between the back buffer and snapshot i; while a redraw area is
+  // drawn, only that area.
   void CaptureSnapshot(int i);
   void RestoreSnapshot(int i);
+  wxRect SnapshotCopyArea(int i) const;
+  // Snapshot i exists at the back buffer's size.
+  bool SnapshotFits(int i) const;
   void CaptureSnapshotOnScreen(int i);
   void RestoreSnapshotOnScreen(int i);
   bool PollForEscape();
@@ -352,6 +385,8 @@ class CZonewrightView : public wxScrolledCanvas {
     bool busy = false;          // a message of this direction is being handled
     bool snapshotTaken = false;  // the pan snapshot exists for this scroll
     int32_t amount = 0;         // scroll units since the scroll began
+    // Between the first step of a scroll and its end.
+    bool Open() const { return snapshotTaken || amount != 0; }
   };
   ScrollTrack HScrollTrack, VScrollTrack;
   bool WheelBusy = false;

@@ -174,6 +174,7 @@ class NavigationWindowTest : public NavigationTest {
     view->CenterY = 10.5f;
     view->Zoom = 0.9f;
     view->MapReady = 1;
+    doc->DrawOrder[0] = 1;
     view->PrepareMapDC(nullptr);
     view->HScrollPage = view->VScrollPage = 1000;
     view->HScrollPos = view->VScrollPos = 4500;
@@ -190,6 +191,17 @@ class NavigationWindowTest : public NavigationTest {
     wxScrollWinEvent event(type, pos, orientation);
     event.SetEventObject(view.get());
     view->ProcessWindowEvent(event);
+  }
+  // Draws until the bars stay as they are: the first drawing shows them, and
+  // the window's client area shrinks to make room.
+  void SettleScrollBars() {
+    for (int i = 0; i < 20; ++i) {
+      const int32_t pages[2] = {view->HScrollPage, view->VScrollPage};
+      const wxSize size = view->GetClientSize();
+      view->RedrawImmediately(nullptr, true);
+      for (int k = 0; k < 5; ++k) wxYield();
+      if (pages[0] == view->HScrollPage && pages[1] == view->VScrollPage && size == view->GetClientSize()) return;
+    }
   }
   static int ScrollCodeFor(wxEventType type) {
     if (type == wxEVT_SCROLLWIN_LINEUP) return SB_LINEUP;
@@ -265,6 +277,77 @@ TEST_F(NavigationWindowTest, ThumbDragShowsAMovedCopyAndRendersOnlyAtTheEnd) {
   Send(wxEVT_SCROLLWIN_THUMBRELEASE, wxHORIZONTAL, to);
   EXPECT_FALSE(view->PanSnapshot.IsOk());
   EXPECT_LT(view->CenterX, cx);
+}
+
+// Scroll bar and wheel events that arrive while a pass draws: the pass looks
+// at the event queue between units, and nothing may move the map under it.
+TEST_F(NavigationWindowTest, ScrollStepsAndWheelNotchesDuringAPassAreDropped) {
+  SettleScrollBars();
+  ASSERT_TRUE(view->SnapshotsValid);
+  struct Case {
+    const char* name;
+    wxEvent* event;
+  };
+  auto scroll = [&](wxEventType type, int orientation) {
+    auto* e = new wxScrollWinEvent(type, 0, orientation);
+    e->SetEventObject(view.get());
+    return e;
+  };
+  auto* wheel = new wxMouseEvent(wxEVT_MOUSEWHEEL);
+  wheel->m_wheelRotation = 120;
+  wheel->m_wheelDelta = 120;
+  wheel->m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+  wheel->SetEventObject(view.get());
+  const Case cases[] = {
+      {"line down", scroll(wxEVT_SCROLLWIN_LINEDOWN, wxVERTICAL)},
+      {"page right", scroll(wxEVT_SCROLLWIN_PAGEDOWN, wxHORIZONTAL)},
+      {"wheel", wheel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float cx = view->CenterX, cy = view->CenterY;
+    // Queued where the window's own events go; the pass takes it.
+    wxQueueEvent(view->GetEventHandler(), c.event);
+    view->RedrawImmediately(nullptr, true);
+    EXPECT_TRUE(view->SnapshotsValid);
+    EXPECT_FALSE(view->Drawing);
+    EXPECT_EQ(view->MemDC, nullptr);
+    EXPECT_EQ(view->CenterX, cx);
+    EXPECT_EQ(view->CenterY, cy);
+    EXPECT_FALSE(view->HScrollTrack.Open() || view->VScrollTrack.Open());
+    EXPECT_FALSE(view->PanSnapshot.IsOk());
+    EXPECT_EQ(view->RedrawQueueCount, 0);
+    EXPECT_FALSE(view->IsTimerRunning(IDT_WHEEL_END));
+  }
+}
+
+TEST_F(NavigationWindowTest, AScrollThatEndsDuringAPassEndsOnceThePassIsDone) {
+  SettleScrollBars();
+  RectL client;
+  view->GetClientRectInclusive(&client);
+  const float cy = view->CenterY;
+  const int32_t start = view->VScrollPos;
+  Send(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, start - 100);
+  ASSERT_EQ(view->VScrollTrack.amount, 100);
+  // The thumb is let go while a pass draws.
+  auto* release = new wxScrollWinEvent(wxEVT_SCROLLWIN_THUMBRELEASE, start - 100, wxVERTICAL);
+  release->SetEventObject(view.get());
+  wxQueueEvent(view->GetEventHandler(), release);
+  view->RedrawImmediately(nullptr, true);
+  EXPECT_EQ(view->CenterY, cy);
+  EXPECT_EQ(view->VScrollTrack.amount, 100) << "the scroll is still open";
+  EXPECT_EQ(view->VScrollPos, start - 100) << "the bar stays where the scroll left it";
+  EXPECT_TRUE(view->IsTimerRunning(IDT_WHEEL_END));
+  // Dragged on: the scroll counts from where it stood, not twice.
+  Send(wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, start - 150);
+  EXPECT_EQ(view->VScrollTrack.amount, 150);
+  view->PrepareDeviceDC(nullptr);
+  const double scale = view->Scale;
+  view->OnViewTimer(IDT_WHEEL_END);
+  const int32_t o = static_cast<int32_t>(std::trunc(client.bottom * 150.0 / view->VScrollPage));
+  EXPECT_NEAR(view->CenterY, cy + o / scale, 1e-4);
+  EXPECT_EQ(view->VScrollTrack.amount, 0);
+  EXPECT_FALSE(view->PanSnapshot.IsOk());
 }
 
 TEST_F(NavigationWindowTest, AWheelNotchScrolls120UnitsAndEndsAfterItsTimer) {

@@ -23,6 +23,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Settings.h"
 #include "shell/ZonewrightApp.h"
+#include "tests/mapview/RenderFixture.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/DefaultMapFixture.h"
 #include "tests/support/JournalFixture.h"
@@ -83,20 +84,8 @@ class RenderTest : public zw::test::JournalDocumentTest {
     ResetMapUnitCount();
     ASSERT_TRUE(Load());
     ASSERT_EQ(doc->UnitCount, 6);
-    for (int l = 1; l <= 3; ++l) {
-      doc->Layers[l].Flags |= LAYER_DISPLAYED;
-      doc->DrawOrder[l - 1] = l;
-    }
-    view->AlignmentLayer = 1;
-    view->CurrentLevel = LEVEL_TERRITORY;
-    view->DetachedClientSize = wxSize(400, 400);
-    const float extent[4] = {-0.5f, 4.5f, -3.5f, 4.5f};
-    std::memcpy(view->Extent, extent, sizeof extent);
-    view->Zoom = 1.0f;
-    view->CenterX = 2.0f;
-    view->CenterY = 0.5f;
-    view->MapReady = 1;
-    view->PrepareMapDC(nullptr);
+    zw::test::ShowLayersInOrder(*doc, *view, 3);
+    zw::test::LookAt(*view, wxSize(400, 400), {-0.5f, 4.5f, -3.5f, 4.5f}, 1.0f, 2.0f, 0.5f);
   }
 
   void RenderAll() { view->RedrawImmediately(nullptr, true); }
@@ -193,6 +182,20 @@ TEST_F(RenderTest, HatchStaysInsideItsRingAndOutOfTheHole) {
   EXPECT_EQ(outside, 0);
   // A hatched polygon is not filled: the hole and the ring stay white between lines.
   EXPECT_EQ(At(image, Pixel(2, 3)), (Rgb{255, 255, 255}));
+}
+
+TEST_F(RenderTest, HatchedLayerWithoutAPatternIsOnlyOutlined) {
+  // As the alignment layer its units would be shaded, were it not hatched.
+  view->AlignmentLayer = 2;
+  for (int32_t pattern : {0, 7}) {
+    SCOPED_TRACE(pattern);
+    doc->Layers[2].HatchPattern = pattern;
+    RenderAll();
+    const wxImage image = Picture();
+    EXPECT_EQ(At(image, Pixel(0.7f, 3.0f)), (Rgb{255, 255, 255})) << "not filled";
+    EXPECT_EQ(CountColour(image, FromRef(kHatchColour), 0.2f, 2.2f, 1.3f, 3.8f, 0), 0) << "no lines inside";
+    EXPECT_EQ(At(image, Pixel(1.0f, 4.0f)), FromRef(kHatchColour)) << "the outline";
+  }
 }
 
 TEST_F(RenderTest, JoinedRingsShowBothRingsButNoJoiningLine) {
@@ -348,6 +351,29 @@ TEST_F(RenderTest, EscStoppedPassShowsNoUninitialisedPixels) {
   EXPECT_TRUE(view->SnapshotsValid);
 }
 
+TEST_F(RenderTest, AKeyReleasedDuringAPassLetsItsNextPressThrough) {
+  RenderAll();
+  int presses = 0;
+  view->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent&) { ++presses; });
+  auto key = [&](wxEventType type) {
+    wxKeyEvent event(type);
+    event.m_keyCode = 'Z';
+    event.SetEventObject(view.get());
+    view->ProcessWindowEvent(event);
+  };
+  key(wxEVT_KEY_DOWN);
+  ASSERT_EQ(presses, 1);
+  // The release arrives while the pass looks at the event queue.
+  wxKeyEvent* release = new wxKeyEvent(wxEVT_KEY_UP);
+  release->m_keyCode = 'Z';
+  release->SetEventObject(view.get());
+  wxQueueEvent(view.get(), release);
+  RenderAll();
+  EXPECT_TRUE(view->SnapshotsValid) << "a release other than Esc does not stop the pass";
+  key(wxEVT_KEY_DOWN);
+  EXPECT_EQ(presses, 2);
+}
+
 TEST_F(RenderTest, RedrawQueueHoldsTenAndAWholeEraseCoversTheRest) {
   RenderAll();
   view->PaintPending = 1;  // a paint is on its way: requests wait
@@ -425,6 +451,89 @@ TEST_F(RenderTest, WindowShowsTheRenderedMap) {
   CloseDocument();  // the view's window goes with it
   frame->Destroy();
   wxYield();
+}
+
+// A layer file whose parts hold one or two points: a polygon part needs three
+// points to be filled and two to be outlined, a line two; nothing shorter
+// reaches the drawing calls (wx asserts on them), and the longer parts of the
+// same units still draw.
+class ShortPartsRenderTest : public zw::test::JournalDocumentTest {
+ protected:
+  void SetUp() override {
+    JournalDocumentTest::SetUp();
+    FixtureLayer counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
+    counties.units.push_back(zw::test::PolygonUnit("ONE", {{{0.5f, 0.5f}}}));
+    counties.units.push_back(zw::test::PolygonUnit(
+        "MIX", {{{1.5f, 0.5f}}, {{1.2f, 2.5f}, {1.8f, 2.5f}}, {{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}}}));
+    zw::cart::UnitSpec joined = zw::test::PolygonUnit("JOINED", {{{3.2f, 2.5f}, {3.8f, 2.5f}}});
+    joined.recordFlags = RECORD_JOINED_RINGS | RECORD_SINGLE_PART;
+    counties.units.push_back(joined);
+    FixtureLayer hatch = MakeFixtureLayer(1002, "Hatch", SHAPE_POLYGON, LAYER_HATCHED);
+    hatch.header.HatchPattern = 1;
+    hatch.units.push_back(zw::test::PolygonUnit("H1", {{{3.5f, 0.5f}}}));
+    hatch.units.push_back(zw::test::PolygonUnit("H2", {{{3.2f, 1.5f}, {3.8f, 1.5f}}}));
+    FixtureLayer lines = MakeFixtureLayer(1003, "Lines", SHAPE_LINE);
+    lines.units.push_back(zw::test::PolygonUnit("L1", {{{0.5f, 3.5f}}}, SHAPE_LINE));
+    FixtureLayer roads = MakeFixtureLayer(1004, "Roads", SHAPE_ROAD);
+    zw::cart::UnitSpec road = zw::test::PolygonUnit("R1", {{{2.5f, 3.5f}}}, SHAPE_ROAD);
+    road.name = "I-5";
+    roads.units.push_back(road);
+    ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {counties, hatch, lines, roads}));
+    ResetMapUnitCount();
+    ASSERT_TRUE(Load());
+    zw::test::ShowLayersInOrder(*doc, *view, 4);
+    zw::test::LookAt(*view, wxSize(300, 300), {0, 4, 0, 4}, 1.0f, 2, 2);
+    previousHandler = wxSetAssertHandler(&RecordAssert);
+    asserts().clear();
+  }
+  void TearDown() override {
+    wxSetAssertHandler(previousHandler);
+    JournalDocumentTest::TearDown();
+  }
+  static std::vector<std::string>& asserts() {
+    static std::vector<std::string> messages;
+    return messages;
+  }
+  static void RecordAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString&) {
+    asserts().push_back(file.ToStdString() + ":" + std::to_string(line) + " " + cond.ToStdString());
+  }
+  wxPoint Pixel(float x, float y) {
+    view->PrepareMapDC(nullptr);
+    const PointL d = view->DcMap.ToDevice(view->MapToDevice(x, y));
+    return {d.x, d.y};
+  }
+  Rgb At(float x, float y) {
+    const wxImage image = view->FrontBuffer.ConvertToImage();
+    const wxPoint p = Pixel(x, y);
+    return {image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y)};
+  }
+  wxAssertHandler_t previousHandler = nullptr;
+};
+
+TEST_F(ShortPartsRenderTest, PartsTooShortToDrawAreLeftOut) {
+  view->RedrawImmediately(nullptr, true);
+  EXPECT_TRUE(asserts().empty()) << asserts().front();
+  EXPECT_TRUE(view->SnapshotsValid);
+  const Rgb white{255, 255, 255}, black{0, 0, 0};
+  // Single points: neither drawn nor marked drawn.
+  struct Single {
+    const char* code;
+    int layerCode;
+    float x, y;
+  };
+  for (const Single& c : {Single{"ONE", 1001, 0.5f, 0.5f}, Single{"H1", 1002, 3.5f, 0.5f},
+                          Single{"L1", 1003, 0.5f, 3.5f}, Single{"R1", 1004, 2.5f, 3.5f}}) {
+    EXPECT_FALSE(doc->Units[Unit(c.code, c.layerCode)].Flags & UNIT_DRAWN) << c.code;
+    EXPECT_EQ(At(c.x, c.y), white) << c.code;
+  }
+  // Two points: an outline without a fill, the joined-ring flag notwithstanding.
+  EXPECT_EQ(At(1.5f, 2.5f), black);
+  EXPECT_EQ(At(3.5f, 1.5f), black);
+  EXPECT_EQ(At(3.5f, 2.5f), black);
+  EXPECT_TRUE(doc->Units[Unit("JOINED", 1001)].Flags & UNIT_DRAWN);
+  // The unit's whole part after them is filled.
+  EXPECT_EQ(At(1.5f, 1.5f), FromRef(doc->Items[3].Colour));
+  EXPECT_TRUE(doc->Units[Unit("MIX", 1001)].Flags & UNIT_DRAWN);
 }
 
 // The default cartography, drawn as the program shows it.

@@ -221,9 +221,12 @@ TEST_F(ProgramStories, ThreeWheelNotchesLeaveTheMapAsAFullDrawingShowsIt) {
   View()->RedrawImmediately(nullptr, true);
   ASSERT_TRUE(MapSettled());
   const wxImage full = input.Capture(map);
+  // The toolkit's scroll bars float over the map's right and bottom edges and
+  // fade in and out on their own: only the map's pixels are compared.
+  constexpr int kScrollBars = 12;
   int differing = 0;
-  for (int y = 0; y < map.height; ++y)
-    for (int x = 0; x < map.width; ++x)
+  for (int y = 0; y < map.height - kScrollBars; ++y)
+    for (int x = 0; x < map.width - kScrollBars; ++x)
       if (scrolled.GetRed(x, y) != full.GetRed(x, y) || scrolled.GetGreen(x, y) != full.GetGreen(x, y) ||
           scrolled.GetBlue(x, y) != full.GetBlue(x, y))
         ++differing;
