@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/SyntheticMap.h"
 #include "document/Cartography.h"
 #include "document/Globals.h"
 #include "document/LayerFileWriter.h"
@@ -27,20 +28,6 @@
 
 namespace {
 
-struct SyntheticLayer {
-  int32_t code;
-  const char* name;
-  uint32_t flags;
-  int units;
-};
-
-// 49 + 3,150 + 496,800 = 499,999: the most units a document can hold.
-constexpr SyntheticLayer kLayers[] = {
-    {1, "BenchStates", 0, 49},
-    {2, "BenchCounties", LAYER_CONTAINMENT, 3150},
-    {600104, "BenchZips", LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT, 496800},
-};
-
 class Cartography {
  public:
   Cartography() {
@@ -49,28 +36,10 @@ class Cartography {
     programDir_ = std::string(::mkdtemp(program)) + "/";
     userDir_ = std::string(::mkdtemp(user)) + "/";
     std::filesystem::create_directories(programDir_ + "Maps");
-    std::vector<std::pair<int32_t, std::string>> entries;
-    for (const SyntheticLayer& layer : kLayers) {
-      entries.emplace_back(layer.code, layer.name);
-      const std::string path = programDir_ + "Maps/" + layer.name + ".zwc";
-      files_.push_back(path);
-      zw::cart::LayerFileWriter writer;
-      writer.Open(path, zw::cart::MakeLayerHeader(layer.name, layer.name, SHAPE_POLYGON, layer.flags));
-      const int side = 1000;
-      for (int i = 0; i < layer.units; ++i) {
-        const float x = -120.0f + 0.05f * static_cast<float>(i % side);
-        const float y = 25.0f + 0.05f * static_cast<float>(i / side);
-        zw::cart::UnitSpec unit;
-        unit.code = std::to_string(i + 1);
-        unit.name = "U" + std::to_string(i + 1);
-        unit.geometry.ShapeType = SHAPE_POLYGON;
-        unit.geometry.StateCode = static_cast<int16_t>(i % 50 + 1);
-        unit.parts = {{{x, y}, {x + 0.05f, y}, {x + 0.05f, y + 0.05f}, {x, y + 0.05f}, {x, y}}};
-        writer.AddUnit(unit);
-      }
-      writer.Close();
+    for (const auto& file : zw::bench::WriteLargestMap(programDir_)) {
+      files_.push_back(file.path);
+      codes_.push_back(file.code);
     }
-    zw::cart::WriteCartographyTable(programDir_ + kCartographyTable, entries);
 
     zw::SetProgramFolder(programDir_);
     zw::SetUserFolder(userDir_);
@@ -88,6 +57,7 @@ class Cartography {
   }
 
   const std::vector<std::string>& Files() const { return files_; }
+  const std::vector<int32_t>& Codes() const { return codes_; }
 
   // Untitled loads take the first free journal: give back the last one.
   void ForgetJournals(CZonewrightDoc& doc) const {
@@ -99,6 +69,7 @@ class Cartography {
  private:
   std::string programDir_, userDir_;
   std::vector<std::string> files_;
+  std::vector<int32_t> codes_;
   zw::ScriptedUi ui_;
 };
 
@@ -191,7 +162,7 @@ void BM_LoadMapLayers(benchmark::State& state) {
     view->ResetViewState();
     for (auto& file : view->LayerFiles) file.reset();
     state.ResumeTiming();
-    for (size_t i = 0; i < std::size(kLayers); ++i) view->LoadMapLayer(kLayers[i].code, carto.Files()[i]);
+    for (size_t i = 0; i < carto.Files().size(); ++i) view->LoadMapLayer(carto.Codes()[i], carto.Files()[i]);
     benchmark::DoNotOptimize(doc->UnitCount);
   }
   state.counters["units"] = doc->UnitCount;

@@ -67,12 +67,7 @@ void CZonewrightView::ShowViewExtentStatus() {
 void CZonewrightView::UpdateViewExtentStatus() {
   if (!MapReady || !(Extent[1] > Extent[0]) || !(Extent[3] > Extent[2])) return;
   const RectL kept = TrackRect;
-  RectL client;
-  GetClientRectInclusive(&client);
-  PrepareMapDC(nullptr);
-  const PointL lt = DcMap.ToLogical({client.left, client.top});
-  const PointL rb = DcMap.ToLogical({client.right, client.bottom});
-  TrackRect = RectL{lt.x, lt.y, rb.x, rb.y};
+  TrackRect = ClientRectLogical();
   ShowViewExtentStatus();
   TrackRect = kept;
 }

@@ -229,12 +229,7 @@ void CZonewrightView::DrawScreen() {
   if (!ImmediateRedraw && BackBufferValid) BlitBackBuffer();
   else RenderMap(MemDC, 0);
   ReleaseMemoryDC();
-  RectL client;
-  GetClientRectInclusive(&client);
-  PrepareMapDC(nullptr);
-  const PointL lt = DcMap.ToLogical({client.left, client.top});
-  const PointL rb = DcMap.ToLogical({client.right, client.bottom});
-  TrackRect = RectL{lt.x, lt.y, rb.x, rb.y};
+  TrackRect = ClientRectLogical();
   ShowViewExtentStatus();
 }
 

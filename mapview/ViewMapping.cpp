@@ -281,6 +281,15 @@ void CZonewrightView::LogicalToDevice(PointL points[2]) {
   points[1] = DcMap.ToDevice(points[1]);
 }
 
+RectL CZonewrightView::ClientRectLogical() {
+  RectL client;
+  GetClientRectInclusive(&client);
+  PrepareMapDC(nullptr);
+  const PointL lt = DcMap.ToLogical({client.left, client.top});
+  const PointL rb = DcMap.ToLogical({client.right, client.bottom});
+  return RectL{lt.x, lt.y, rb.x, rb.y};
+}
+
 RectL CZonewrightView::LogicalRectToDevice(const RectL& logical) {
   if (logical.left >= logical.right || logical.top >= logical.bottom) return RectL{};
   PointL corners[2] = {{logical.left, logical.top}, {logical.right, logical.bottom}};

@@ -96,6 +96,8 @@ class CZonewrightView : public wxScrolledCanvas {
   // A rectangle in logical units as device pixels, both end pixels included;
   // empty stays empty.
   RectL LogicalRectToDevice(const RectL& logical);
+  // The inclusive client rectangle in logical units, in the map mapping.
+  RectL ClientRectLogical();
   RectL* GetClientRectInclusive(RectL* rect) const;
   void UpdateScrollBars();
   // The transform the last PrepareMapDC or PrepareDeviceDC left.

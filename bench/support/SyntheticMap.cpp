@@ -25,13 +25,13 @@ constexpr SyntheticLayer kLayers[] = {
 
 }  // namespace
 
-std::vector<std::string> WriteLargestMap(const std::string& programDir) {
-  std::vector<std::string> files;
+std::vector<SyntheticLayerFile> WriteLargestMap(const std::string& programDir) {
+  std::vector<SyntheticLayerFile> files;
   std::vector<std::pair<int32_t, std::string>> entries;
   for (const SyntheticLayer& layer : kLayers) {
     entries.emplace_back(layer.code, layer.name);
     const std::string path = programDir + "Maps/" + layer.name + ".zwc";
-    files.push_back(path);
+    files.push_back({layer.code, path});
     cart::LayerFileWriter writer;
     writer.Open(path, cart::MakeLayerHeader(layer.name, layer.name, SHAPE_POLYGON, layer.flags));
     const int side = 1000;

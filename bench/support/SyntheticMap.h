@@ -3,13 +3,19 @@
 // three layers, the last one the alignment layer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zw::bench {
 
+struct SyntheticLayerFile {
+  int32_t code;  // the layer code of its table entry
+  std::string path;
+};
+
 // Writes "mapcart.tbl" and the layer files into a program folder (which
-// holds Maps/); returns the layer files' paths.
-std::vector<std::string> WriteLargestMap(const std::string& programDir);
+// holds Maps/); returns the layer files in table order.
+std::vector<SyntheticLayerFile> WriteLargestMap(const std::string& programDir);
 
 }  // namespace zw::bench

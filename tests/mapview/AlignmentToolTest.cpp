@@ -40,22 +40,10 @@ class AlignmentTool : public zw::test::JournalDocumentTest {
   void SetUp() override {
     JournalDocumentTest::SetUp();
     ASSERT_TRUE(Load());
-    view->AlignmentLayer = 1;
-    view->CurrentLevel = LEVEL_TERRITORY;
-    view->DetachedClientSize = wxSize(600, 300);
-    view->Zoom = 1.0f;
-    view->CenterX = 3.0f;
-    view->CenterY = 0.5f;
-    view->MapReady = 1;
-    view->PrepareMapDC(nullptr);
     // The layers are shown, so every redraw after an action marks the units
     // drawn again, as on screen (hit tests only see drawn units).
-    for (int L : {1, 2}) {
-      doc->Layers[L].Flags |= LAYER_DISPLAYED;
-      doc->DrawOrder[L - 1] = L;
-    }
-    const float extent[4] = {-0.5f, 6.5f, -1.0f, 2.0f};
-    std::memcpy(view->Extent, extent, sizeof extent);
+    ShowMap();
+    view->PrepareMapDC(nullptr);
     view->RedrawImmediately(nullptr, true);
     for (int u = 1; u <= 6; ++u) ASSERT_TRUE(doc->Units[u].Flags & UNIT_DRAWN) << u;
     view->SetTool(TOOL_ALIGNMENT);

@@ -36,16 +36,7 @@ class ExtentStatus : public zw::test::JournalDocumentTest {
   void SetUp() override {
     JournalDocumentTest::SetUp();
     ASSERT_TRUE(Load());
-    view->AlignmentLayer = 1;
-    view->DetachedClientSize = wxSize(600, 300);
-    view->Zoom = 1.0f;
-    view->CenterX = 3.0f;
-    view->CenterY = 0.5f;
-    view->MapReady = 1;
-    doc->Layers[1].Flags |= LAYER_DISPLAYED;
-    doc->DrawOrder[0] = 1;
-    const float extent[4] = {-0.5f, 6.5f, -1.0f, 2.0f};
-    std::memcpy(view->Extent, extent, sizeof extent);
+    ShowMap();
   }
 };
 

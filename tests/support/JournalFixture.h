@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
+
 #include "document/Records.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -95,6 +97,11 @@ class JournalDocumentTest : public ProgramTest {
   // Assigns a unit to territory t as the Alignment tool does (record 0);
   // the units it contains follow it.
   void MoveUnit(int unit, int territory);
+  // The loaded map as a view shows it: both layers displayed, the counties
+  // the alignment layer, shaded by territory, all of C1..C6 in sight (the
+  // extent -0.5..6.5 by -1..2, centred at (3, 0.5)), the map ready. A view
+  // without a window takes `detachedSize` as its window's.
+  void ShowMap(wxSize detachedSize = wxSize(600, 300));
 
   std::unique_ptr<CZonewrightDoc> doc;
   std::unique_ptr<CZonewrightView> view;

@@ -24,8 +24,8 @@ namespace zw::test {
 
 namespace {
 constexpr int kCountiesLayerCode = 600102;
-// Pixels from a popup menu's top to the middle of its first entry.
-constexpr int kFirstMenuEntryY = 14;
+// Pixels between a popup menu's edge and its first or last entry.
+constexpr int kMenuMargin = 4;
 }
 
 void RunningProgramTest::SetUp() {
@@ -158,9 +158,9 @@ void RunningProgramTest::AnswerDestination(const std::string& name) {
 void RunningProgramTest::RunTreeCommand(int item, int command, std::function<void()> then) {
   bool chosen = false;
   input.WhenMenuOpens([this, command, then, &chosen](const wxRect& shown) {
-    // The menu is on the screen: the pointer over its first entry selects
-    // that one, the keys count down from there to the command's.
-    input.MoveTo(shown.GetPosition() + wxPoint(30, kFirstMenuEntryY));
+    // The menu is on the screen: its entries are text rows of one height
+    // between a small margin at the top and the bottom. The command's entry
+    // is clicked, as a user does.
     wxMenu* menu = TreePage()->Popup.get();
     ASSERT_NE(menu, nullptr);
     int index = -1, k = 0;
@@ -169,10 +169,13 @@ void RunningProgramTest::RunTreeCommand(int item, int command, std::function<voi
       ++k;
     }
     ASSERT_GE(index, 0) << "the menu has no entry " << command;
-    for (int i = 0; i < index; ++i) input.Key(WXK_DOWN);
+    const double row = static_cast<double>(shown.height - 2 * kMenuMargin) / k;
+    const wxPoint at = shown.GetPosition() + wxPoint(shown.width / 3, kMenuMargin + static_cast<int>(row * (index + 0.5)));
+    input.MoveTo(at);
     if (then) then();
     chosen = true;
-    input.Key(WXK_RETURN);
+    input.Press(1);
+    input.Release(1);
   });
   input.Click(TreeLabel(item), 3);
   ASSERT_TRUE(WaitFor([&chosen] { return chosen; })) << "no menu for item " << item;

@@ -17,17 +17,8 @@ void TreeAndMapTest::SetUp() {
   JournalDocumentTest::SetUp();
   ASSERT_TRUE(Load());
   view->Flags |= VF_SHOW_UNASSIGNED;
-  view->AlignmentLayer = 1;
-  view->CurrentLevel = LEVEL_TERRITORY;
-  view->Zoom = 1.0f;
-  view->CenterX = 3.0f;
-  view->CenterY = 0.5f;
-  for (int L : {1, 2}) {
-    doc->Layers[L].Flags |= LAYER_DISPLAYED;
-    doc->DrawOrder[L - 1] = L;
-  }
-  const float extent[4] = {-0.5f, 6.5f, -1.0f, 2.0f};
-  std::memcpy(view->Extent, extent, sizeof extent);
+  ShowMap();
+  view->MapReady = 0;  // ready once its window is on the screen
 
   frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxDefaultSize);
   page = new CHierarchyPage(frame);
