@@ -6,7 +6,7 @@
 #include "platform/AppFolders.h"
 #include "platform/File.h"
 #include "platform/UiServices.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 
 namespace {
 uint32_t g_unitCount = 0;

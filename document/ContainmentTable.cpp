@@ -15,7 +15,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
 #include "platform/File.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 
 namespace zw::containment {
 

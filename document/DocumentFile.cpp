@@ -20,7 +20,7 @@
 #include "platform/Text.h"
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {
@@ -360,14 +360,14 @@ void ShowFileMessage(unsigned id, const std::string& insert, const std::string& 
     at = text.find("%s", at + insert.size());
     if (at != std::string::npos) text.replace(at, 2, second);
   }
-  text = theApp.ReplaceMessageTokens(text);
-  const std::string product = theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName;
+  text = Program().ReplaceMessageTokens(text);
+  const std::string product = Program().ProductName.empty() ? zw::LoadString(101) : Program().ProductName;
   char caption[512];
   std::snprintf(caption, sizeof caption, zw::LoadString(210).c_str(), product.c_str(), static_cast<int>(id));
   zw::Ui().MessageBox(text, caption, zw::MsgButtons::Ok, zw::MsgIcon::Exclamation);
 }
 
-void AddToRecentFiles(const std::string& path) { theApp.AddToRecentFiles(path); }
+void AddToRecentFiles(const std::string& path) { Program().AddToRecentFiles(path); }
 
 uint32_t SavedJournalLengthIn(const std::string& documentFilePath) {
   zw::File file;
@@ -484,7 +484,7 @@ bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
     zw::docfile::ShowFileMessage(10121, atr);
     return false;
   }
-  theApp.DocPath = atr;
+  Program().DocPath = atr;
   zw::docfile::AddToRecentFiles(atr);
 
   // Only now that the file is in place does the journal count as saved. A
@@ -508,7 +508,7 @@ namespace {
 // could not read, or a Save would overwrite it: it becomes untitled, with a
 // journal of its own.
 void DetachFromUnreadableFile(CZonewrightDoc& doc) {
-  theApp.DocPath.clear();
+  Program().DocPath.clear();
   doc.JournalFile.reset();
   doc.OpenUntitledJournal();
 }
@@ -535,11 +535,11 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
     case ParseResult::Ok:
       break;
     case ParseResult::TooNew:
-      theApp.ShowError(10069);
+      Program().ShowError(10069);
       DetachFromUnreadableFile(*this);
       return false;
     case ParseResult::WrongEdition:
-      theApp.ShowError(10022);
+      Program().ShowError(10022);
       DetachFromUnreadableFile(*this);
       return false;
   }

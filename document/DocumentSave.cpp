@@ -19,7 +19,7 @@
 #include "platform/Text.h"
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "sidepanel/SidePane.h"
 
 namespace {
@@ -44,7 +44,7 @@ std::unique_ptr<zw::File> OpenJournalAt(const std::string& path) {
   return file;
 }
 
-std::string ProductName() { return theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName; }
+std::string ProductName() { return Program().ProductName.empty() ? zw::LoadString(101) : Program().ProductName; }
 
 // Where Save As starts without a DefaultPath: the user's documents folder,
 // else the home folder (the program folder is not writable).
@@ -147,7 +147,7 @@ void CZonewrightDoc::OnFileSaveAs() { DoFileSaveAs(); }
 
 bool CZonewrightDoc::DoFileSaveAs() {
   zw::SaveFileRequest request;
-  request.folder = zw::GetProfileString(theApp.Section, "DefaultPath", "");
+  request.folder = zw::GetProfileString(Program().Section, "DefaultPath", "");
   if (request.folder.empty()) request.folder = DocumentsFolder();
   request.filterDescription = ProductName() + " Files (*.atr)";
   request.pattern = "*.atr";
@@ -167,10 +167,10 @@ bool CZonewrightDoc::DoFileSaveAs() {
 bool CZonewrightDoc::SaveModified() {
   if (!IsModified()) return true;
   std::string text;
-  if (!theApp.DocPath.empty()) {
+  if (!Program().DocPath.empty()) {
     text = zw::LoadString(61699);
     const size_t at = text.find("%1");
-    if (at != std::string::npos) text.replace(at, 2, zw::BaseName(theApp.DocPath));
+    if (at != std::string::npos) text.replace(at, 2, zw::BaseName(Program().DocPath));
   } else {
     text = zw::LoadString(138);
   }
@@ -178,8 +178,8 @@ bool CZonewrightDoc::SaveModified() {
   if (answer == zw::ID_MSG_CANCEL) return false;
   if (answer == zw::ID_MSG_YES) {
     // Changes that could not be saved are not thrown away by the close.
-    if (theApp.DocPath.empty()) return DoFileSaveAs();
-    return WriteDocumentFile(theApp.DocPath);
+    if (Program().DocPath.empty()) return DoFileSaveAs();
+    return WriteDocumentFile(Program().DocPath);
   }
   return true;
 }
@@ -199,7 +199,7 @@ void CZonewrightDoc::OnCloseDocument() { CloseDocument(); }
 
 void CZonewrightDoc::CloseDocument() {
   FlushJournal();
-  theApp.NoDocument = true;
+  Program().NoDocument = true;
   if (g_pSidePane) g_pSidePane->ClearPanes();
   if (g_pView && g_pView->GetDocument() == this) g_pView = nullptr;
   if (g_pDoc == this) g_pDoc = nullptr;

@@ -13,7 +13,7 @@
 #include "document/UnitIndex.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void CZonewrightDoc::AppendJournalRecord(int type, int n, uint16_t kind) {
   record.Type = type;
   record.Date = AlignmentDate;
   record.User = CurrentUser;
-  record.Flags = (static_cast<uint32_t>(theApp.AutoPointGeoAlign) & 1u) | (InBatch == 0 ? 2u : 0u);
+  record.Flags = (static_cast<uint32_t>(Program().AutoPointGeoAlign) & 1u) | (InBatch == 0 ? 2u : 0u);
   const bool parentKept = type == JOURNAL_MOVED || type == JOURNAL_MERGED || type == JOURNAL_LINKED_UNIT;
   uint32_t* lastPos = nullptr;
   if (item) {
@@ -300,7 +300,7 @@ bool CZonewrightDoc::OpenJournalForReplay() {
   if (ReadAt(*JournalFile, Journal, &header, sizeof header) != sizeof header) return false;
   if (Journal.Cursor >= Journal.Length) return false;
   if (header.Version > kJournalVersion) {
-    theApp.ShowError(10069);
+    Program().ShowError(10069);
     return false;
   }
   return NextLogObject();

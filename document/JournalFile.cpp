@@ -12,7 +12,7 @@
 #include "platform/Text.h"
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string ReplaceToken(std::string text, const char* token, const std::string&
 }
 
 std::string Caption() {
-  return theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName;
+  return Program().ProductName.empty() ? zw::LoadString(101) : Program().ProductName;
 }
 
 void ShowNotFound(const std::string& path) {
@@ -132,7 +132,7 @@ std::unique_ptr<zw::File> OpenLockedJournal(const std::string& path) {
     return nullptr;
   }
   if (!file->TryLockExclusive()) {
-    theApp.ShowError(10075);
+    Program().ShowError(10075);
     return nullptr;
   }
   return file;
@@ -170,7 +170,7 @@ bool CZonewrightDoc::OpenUntitledJournal() {
     TempBase = path;
     return true;
   }
-  theApp.ShowError(10076);
+  Program().ShowError(10076);
   return false;
 }
 
@@ -209,7 +209,7 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
   JournalHeader header{};
   if (length < sizeof(JournalHeader) || !ReadJournalHeader(header) || header.Version > kJournalVersion) {
     // Not a journal this program can read or write to: leave it untouched.
-    theApp.ShowError(10069);
+    Program().ShowError(10069);
     JournalFile.reset();
     return false;
   }
@@ -255,13 +255,13 @@ bool CZonewrightDoc::OpenDocumentJournal() {
   JournalFile.reset();
   JournalAppend.File = nullptr;  // what waited for the old journal goes with it
   JournalShortOpenLength = 0;
-  if (theApp.DocPath.empty()) return OpenUntitledJournal();
+  if (Program().DocPath.empty()) return OpenUntitledJournal();
   TempBase.clear();
   // Version 1.1 documents need a reader this build does not have: nothing
   // beside them is touched.
-  if (zw::IsLegacyDocumentPath(theApp.DocPath)) {
-    zw::docfile::ShowFileMessage(10127, theApp.DocPath);
+  if (zw::IsLegacyDocumentPath(Program().DocPath)) {
+    zw::docfile::ShowFileMessage(10127, Program().DocPath);
     return false;
   }
-  return OpenTitledJournal(JournalPathOf(theApp.DocPath));
+  return OpenTitledJournal(JournalPathOf(Program().DocPath));
 }

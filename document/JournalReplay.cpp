@@ -13,8 +13,8 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
-#include "shell/StatusServices.h"
-#include "shell/ZonewrightApp.h"
+#include "resources/StatusTexts.h"
+#include "document/ProgramContext.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {
@@ -53,9 +53,9 @@ class ReplayScope {
 class BorrowedMoveSettings {
  public:
   explicit BorrowedMoveSettings(CZonewrightView& view)
-      : view_(view), autoPoint_(theApp.AutoPointGeoAlign), layer_(view.AlignmentLayer) {}
+      : view_(view), autoPoint_(Program().AutoPointGeoAlign), layer_(view.AlignmentLayer) {}
   ~BorrowedMoveSettings() {
-    theApp.AutoPointGeoAlign = autoPoint_;
+    Program().AutoPointGeoAlign = autoPoint_;
     view_.AlignmentLayer = layer_;
   }
   BorrowedMoveSettings(const BorrowedMoveSettings&) = delete;
@@ -124,7 +124,7 @@ void CZonewrightDoc::ReplayMovedUnit(CZonewrightView& view) {
   const int u = Journal.Unit;
   if (u >= kAccountBase) return;
   BorrowedMoveSettings borrowed(view);
-  theApp.AutoPointGeoAlign = static_cast<int32_t>(r.Flags & 1u);
+  Program().AutoPointGeoAlign = static_cast<int32_t>(r.Flags & 1u);
   view.AlignmentLayer = Units[u].Layer;
   // Contained units first, then the unit: the order of an assignment, so
   // the member chains come out as the user's own moves left them.

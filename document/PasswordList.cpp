@@ -6,7 +6,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "platform/Text.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 
 void CZonewrightDoc::LoadPasswordList() {
   // Opening the journal may have loaded the list already.
@@ -21,8 +21,8 @@ void CZonewrightDoc::LoadPasswordList() {
 
   // Nothing was changed, so closing asks nothing.
   SetModifiedFlag(false);
-  theApp.ShowError(10082);
-  theApp.NoDocument = true;
+  Program().ShowError(10082);
+  Program().NoDocument = true;
   if (g_pDoc == this) g_pDoc = nullptr;
 }
 

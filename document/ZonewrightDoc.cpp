@@ -11,8 +11,8 @@
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
-#include "shell/StatusServices.h"
-#include "shell/ZonewrightApp.h"
+#include "resources/StatusTexts.h"
+#include "document/ProgramContext.h"
 
 LogFont DefaultLogFont() {
   LogFont font{};
@@ -43,7 +43,7 @@ CZonewrightDoc::CZonewrightDoc() {
   const bool reserved = ReserveUnitArrays();
   // One message for the whole construction, however many arrays were refused.
   if (!ResetFields() || !reserved) ShowOutOfMemory();
-  theApp.NoDocument = false;
+  Program().NoDocument = false;
 }
 
 bool CZonewrightDoc::ResetContents() {
@@ -157,8 +157,8 @@ CZonewrightDoc::~CZonewrightDoc() {
   PasswordFile.reset();
   // A version 1.1 document was never opened: nothing of it is remembered,
   // and no file beside it is touched.
-  if (!theApp.DocPath.empty() && !zw::IsLegacyDocumentPath(theApp.DocPath))
-    zw::WriteProfileString(theApp.Section, "PreviousSession", theApp.DocPath);
+  if (!Program().DocPath.empty() && !zw::IsLegacyDocumentPath(Program().DocPath))
+    zw::WriteProfileString(Program().Section, "PreviousSession", Program().DocPath);
   FreeArrays();
 }
 

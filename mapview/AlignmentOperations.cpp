@@ -9,8 +9,8 @@
 #include "mapview/UndoLog.h"
 #include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
-#include "shell/StatusServices.h"
-#include "shell/ZonewrightApp.h"
+#include "resources/StatusTexts.h"
+#include "document/ProgramContext.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {
@@ -199,7 +199,7 @@ void CZonewrightView::AlignLinkedUnits(uint32_t unit) {
   // The linked moves write no journal records: a replay derives them again
   // from the unit's own record.
   Replaying = 1;
-  const bool points = theApp.AutoPointGeoAlign != 0;
+  const bool points = Program().AutoPointGeoAlign != 0;
   auto visited = [&](uint32_t member) {
     const bool onAlignmentLayer = ValidUnit(*doc, member) && doc->Units[member].Layer == AlignmentLayer;
     return points || (!onAlignmentLayer && member != unit);
@@ -335,7 +335,7 @@ bool CZonewrightView::DropDraggedItem() {
   if (!doc || DragItem == 0 || DropItem == 0) return false;
 
   auto refuse = [&](bool tell) {
-    if (tell) theApp.ShowError(10006);
+    if (tell) Program().ShowError(10006);
     DragItem = 0;
     return false;
   };

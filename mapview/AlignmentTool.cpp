@@ -14,7 +14,7 @@
 #include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/UiServices.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {

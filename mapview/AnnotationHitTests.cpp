@@ -13,7 +13,7 @@
 #include "mapview/MouseInput.h"
 #include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ void CZonewrightView::HitTestAnnotations(wxDC* dc) {
   HandleIndex = HitTestHandles();
   if (HandleIndex >= 0) return;
   // Bottom of the drawing order first: a later hit lies on top and wins.
-  int32_t order = std::abs(theApp.SymbolDrawOrder);
+  int32_t order = std::abs(Program().SymbolDrawOrder);
   for (int32_t place = 10000; place >= 1; place /= 10) {
     const int digit = (order / place) % 10;
     int kind = 0;

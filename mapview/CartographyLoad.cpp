@@ -18,8 +18,8 @@
 #include "platform/Text.h"
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
-#include "shell/StatusServices.h"
-#include "shell/ZonewrightApp.h"
+#include "resources/StatusTexts.h"
+#include "document/ProgramContext.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int64_t UnitLimitFor(const CZonewrightDoc& doc) {
 
 void ShowDamagedLayerFile(const std::string& path) {
   const std::string format = zw::LoadString(10081);
-  const std::string product = theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName;
+  const std::string product = Program().ProductName.empty() ? zw::LoadString(101) : Program().ProductName;
   std::string text;
   const size_t at = format.find("%s");
   text = at == std::string::npos ? format : format.substr(0, at) + path + format.substr(at + 2);
@@ -157,7 +157,7 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
   map.ReadAt(0, &layer, sizeof layer);
   if (AlignmentLayer < 0 && (layer.Flags & LAYER_ALIGNMENT_CANDIDATE)) {
     AlignmentLayer = L;
-    theApp.AlignmentLayer = L;
+    Program().AlignmentLayer = L;
   }
   const int displayAKHI = zw::GetSetting("DisplayAKHI", 0);
   layer.Flags &= ~LAYER_DISPLAYED;
@@ -283,7 +283,7 @@ bool CZonewrightView::InitMapDocument() {
 
   const bool wasCurrent = g_pDoc == doc;
   doc->LoadPasswordList();
-  if (theApp.NoDocument || (wasCurrent && g_pDoc != doc)) return false;
+  if (Program().NoDocument || (wasCurrent && g_pDoc != doc)) return false;
 
   zw::WaitCursor wait;
   const uint32_t cartDisplay = static_cast<uint32_t>(zw::GetSetting("CartDisplay", 1));
@@ -291,7 +291,7 @@ bool CZonewrightView::InitMapDocument() {
   const std::string folder = zw::ProgramFolder();
   std::vector<CartographyEntry> entries;
   if (!ReadCartographyTable(folder + kCartographyTable, entries)) {
-    theApp.ShowError(10023);
+    Program().ShowError(10023);
     return false;
   }
   InitProjection();
@@ -310,7 +310,7 @@ bool CZonewrightView::InitMapDocument() {
       return false;
     }
     if (g_loadStop == LoadStop::UnitLimit) {
-      theApp.ShowError(10033);
+      Program().ShowError(10033);
       DropLoadedUnits(*doc, *this);
       break;
     }

@@ -18,7 +18,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
-#include "shell/ModalDialog.h"
+#include "platform/gui/ModalDialog.h"
 #include "sidepanel/HierarchyEditing.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/SidePane.h"

@@ -7,7 +7,7 @@
 #include "mapview/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "resources/StringTable.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {

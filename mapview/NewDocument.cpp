@@ -11,8 +11,8 @@
 #include "mapview/ZonewrightView.h"
 #include "resources/StringTable.h"
 #include "shell/SetupHierarchyPage.h"
-#include "shell/StatusServices.h"
-#include "shell/ZonewrightApp.h"
+#include "resources/StatusTexts.h"
+#include "document/ProgramContext.h"
 #include "sidepanel/FindPage.h"
 #include "sidepanel/HierarchyEditing.h"
 #include "sidepanel/HierarchyPage.h"
@@ -33,11 +33,11 @@ bool AskForCounts(CZonewrightView& view) {
   const int result = page.DoModal();
   if (result == CWizardHierarchyPage::ID_CANCEL) return false;
   if (result == CWizardHierarchyPage::ID_EMPTY) {
-    for (int l = LEVEL_TERRITORY; l <= LEVEL_REGION; ++l) theApp.LevelCount[l] = 0;
+    for (int l = LEVEL_TERRITORY; l <= LEVEL_REGION; ++l) Program().LevelCount[l] = 0;
   } else if (result == CWizardHierarchyPage::ID_PREDEFINE) {
-    theApp.LevelCount[LEVEL_TERRITORY] = page.TerritoryCount;
-    theApp.LevelCount[LEVEL_DISTRICT] = page.DistrictCount;
-    theApp.LevelCount[LEVEL_REGION] = page.RegionCount;
+    Program().LevelCount[LEVEL_TERRITORY] = page.TerritoryCount;
+    Program().LevelCount[LEVEL_DISTRICT] = page.DistrictCount;
+    Program().LevelCount[LEVEL_REGION] = page.RegionCount;
   }
   return true;
 }
@@ -47,9 +47,9 @@ bool AskForCounts(CZonewrightView& view) {
 void CZonewrightView::SetUpNewDocument() {
   CZonewrightDoc* doc = GetDocument();
   if (!doc) return;
-  if (theApp.AskHierarchySetup && !AskForCounts(*this)) return;
+  if (Program().AskHierarchySetup && !AskForCounts(*this)) return;
 
-  AlignmentLayer = theApp.AlignmentLayer;
+  AlignmentLayer = Program().AlignmentLayer;
   if (!InitMapDocument()) return;
 
   if (CHierarchyPage* page = HierarchyPage()) page->RebuildTree();
@@ -63,7 +63,7 @@ void CZonewrightView::SetUpNewDocument() {
   int64_t requested = 0;
   int top = 0;
   for (int l = LEVEL_TERRITORY; l <= LEVEL_REGION; ++l) {
-    count[l] = std::max<int32_t>(theApp.LevelCount[l], 0);
+    count[l] = std::max<int32_t>(Program().LevelCount[l], 0);
     requested += count[l];
     if (count[l] > 0) top = l;
   }
@@ -96,7 +96,7 @@ void CZonewrightView::SetUpNewDocument() {
   doc->SetModifiedFlag(step > 0);
   SetTool(kToolQuery);
   if (Flags & VF_EQUAL_AREA) ZoomToFullExtent(true);
-  if (!theApp.WizardRunning) {
+  if (!Program().WizardRunning) {
     MapReady = 1;
     RequestRedraw(static_cast<const RectL*>(nullptr), true);
   }

@@ -9,7 +9,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/UiServices.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 
 namespace zw::proj {
 

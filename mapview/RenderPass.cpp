@@ -20,12 +20,13 @@
 #include <memory>
 
 #include "document/ZonewrightDoc.h"
+#include "mapview/PictureSave.h"
 #include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
-#include "shell/ImageObject.h"
-#include "shell/ZonewrightApp.h"
+#include "platform/gui/ImageObject.h"
+#include "document/ProgramContext.h"
 
 namespace {
 
@@ -494,7 +495,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
   OutsideRedrawArea = 0;
 
   // Annotation passes, in the order of the digits of the setting.
-  int order = theApp.SymbolDrawOrder;
+  int order = Program().SymbolDrawOrder;
   for (int k = 4; k >= 0 && !ended; --k) {
     int power = 1;
     for (int i = 0; i < k; ++i) power *= 10;
@@ -580,7 +581,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
       BTCImageData picture;
       if (picture.FromDC(finished, client.right - 1, client.bottom - 1, 0, 0)) {
         g_imageObject.Attach(picture);
-        g_imageObject.SaveReported(GraphicPath, GraphicFormat);
+        SavePictureReported(g_imageObject, GraphicPath, GraphicFormat);
       }
     }
   }

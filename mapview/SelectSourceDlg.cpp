@@ -15,7 +15,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
-#include "shell/ModalDialog.h"
+#include "platform/gui/ModalDialog.h"
 
 std::function<bool(CSelectSourceDlg&)> CSelectSourceDlg::Script;
 

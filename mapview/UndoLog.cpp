@@ -17,7 +17,7 @@
 #include "platform/UiServices.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {

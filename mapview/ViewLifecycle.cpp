@@ -2,7 +2,7 @@
 // open-document timer runs, the view's timers, the filtering of input before
 // the view's handlers see it, and the cursor over the map.
 #include "mapview/ViewLifecycle.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -14,7 +14,7 @@
 #include "mapview/ZonewrightView.h"
 #include "resources/StringTable.h"
 #include "shell/MainFrame.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "sidepanel/FindPage.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/LayersPage.h"
@@ -122,7 +122,7 @@ void CZonewrightView::RunLoadSequence() {
   auto fail = [doc] {
     // Nothing of the file is kept: a later Save must not write over it.
     doc->Title = zw::LoadString(165);
-    theApp.DocPath.clear();
+    Program().DocPath.clear();
     SetStatusText(kIdleStatusText);
     if (g_pMainFrame) g_pMainFrame->SetFocus();
   };
@@ -132,8 +132,8 @@ void CZonewrightView::RunLoadSequence() {
   }
   if (CHierarchyPage* page = HierarchyPage()) page->RebuildTree();
   // The reader replays the journal and takes the stored view state.
-  const bool hasFile = !theApp.DocPath.empty();
-  if (hasFile && !doc->ReadDocumentFile(theApp.DocPath)) {
+  const bool hasFile = !Program().DocPath.empty();
+  if (hasFile && !doc->ReadDocumentFile(Program().DocPath)) {
     fail();
     return;
   }

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "mapview/ZonewrightView.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 
 namespace zw::viewmap {
 
@@ -207,7 +207,7 @@ void ApplyViewBlock(CZonewrightView& v, const ViewBlock& b, const int32_t* layer
   const float lines[5] = {360, 60, 10, 1.5f, 0.25f};
   std::memcpy(v.PointClassLimits, points, sizeof points);
   std::memcpy(v.LineClassLimits, lines, sizeof lines);
-  theApp.AlignmentLayer = v.AlignmentLayer;
+  Program().AlignmentLayer = v.AlignmentLayer;
 }
 
 }  // namespace zw::viewmap

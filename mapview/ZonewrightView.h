@@ -119,7 +119,7 @@ class CZonewrightView : public wxScrolledCanvas {
   // --- cartography ----------------------------------------------------------
   void LoadMapLayer(int layerCode, const std::string& path);
   bool InitMapDocument();
-  // File New: asks for the hierarchy when theApp.AskHierarchySetup is set,
+  // File New: asks for the hierarchy when Program().AskHierarchySetup is set,
   // prepares the map and creates the requested items (NewDocument.cpp).
   void SetUpNewDocument();
 

@@ -1,9 +1,5 @@
 #include "platform/UiServices.h"
 
-#include <wx/app.h>
-#include <wx/msgdlg.h>
-#include <wx/utils.h>
-
 #include "platform/Text.h"
 
 namespace zw {
@@ -21,47 +17,29 @@ int FirstButtonAnswer(MsgButtons buttons) {
       return ID_MSG_OK;
   }
 }
+
+// Without the toolkit's services every question takes its first answer.
+class FirstAnswerUi : public IUiServices {
+ public:
+  int MessageBox(const std::string&, const std::string&, MsgButtons buttons, MsgIcon) override {
+    return FirstButtonAnswer(buttons);
+  }
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+};
+
+IUiServices* g_toolkit = nullptr;
 }  // namespace
 
 IUiServices& Ui() {
-  static WxUiServices real;
-  return g_services ? *g_services : real;
+  static FirstAnswerUi fallback;
+  if (g_services) return *g_services;
+  return g_toolkit ? *g_toolkit : fallback;
 }
 
 void SetUi(IUiServices* services) { g_services = services; }
 
-int WxUiServices::MessageBox(const std::string& text, const std::string& caption,
-                             MsgButtons buttons, MsgIcon icon) {
-  long style = 0;
-  switch (buttons) {
-    case MsgButtons::Ok: style = wxOK; break;
-    case MsgButtons::OkCancel: style = wxOK | wxCANCEL; break;
-    case MsgButtons::YesNo: style = wxYES_NO; break;
-    case MsgButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
-    case MsgButtons::RetryCancel: style = wxOK | wxCANCEL; break;
-  }
-  switch (icon) {
-    case MsgIcon::Information: style |= wxICON_INFORMATION; break;
-    case MsgIcon::Exclamation: style |= wxICON_EXCLAMATION; break;
-    case MsgIcon::Question: style |= wxICON_QUESTION; break;
-    case MsgIcon::Error: style |= wxICON_ERROR; break;
-    case MsgIcon::None: break;
-  }
-  wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, FromCp1252(text),
-                      FromCp1252(caption), style);
-  if (buttons == MsgButtons::RetryCancel) dlg.SetOKCancelLabels("&Retry", wxID_CANCEL);
-  switch (dlg.ShowModal()) {
-    case wxID_YES: return ID_MSG_YES;
-    case wxID_NO: return ID_MSG_NO;
-    case wxID_CANCEL: return ID_MSG_CANCEL;
-    default: return buttons == MsgButtons::RetryCancel ? ID_MSG_RETRY : ID_MSG_OK;
-  }
-}
-
-void WxUiServices::BeginWaitCursor() { wxBeginBusyCursor(); }
-void WxUiServices::EndWaitCursor() {
-  if (wxIsBusy()) wxEndBusyCursor();
-}
+void SetToolkitUi(IUiServices* services) { g_toolkit = services; }
 
 int ScriptedUi::MessageBox(const std::string& text, const std::string& caption,
                            MsgButtons buttons, MsgIcon icon) {

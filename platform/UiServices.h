@@ -52,10 +52,16 @@ class IUiServices {
   virtual void EndWaitCursor() = 0;
 };
 
-// The services in force: the real dialogs unless a test installed its own.
+// The services in force: those installed, else the toolkit's once the
+// program has set them up, else first answers without asking anybody.
 IUiServices& Ui();
-// Installs services (not owned); null restores the real ones.
+// Installs services (not owned); null restores the toolkit's.
 void SetUi(IUiServices* services);
+// The toolkit's services the program runs with (not owned).
+void SetToolkitUi(IUiServices* services);
+// Sets up the toolkit's services (platform/gui): wx message boxes, file and
+// colour choosers and the busy cursor.
+void UseToolkitUi();
 
 // Shows the wait cursor for its lifetime.
 class WaitCursor {
@@ -66,7 +72,7 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The real services: wx message boxes and the busy cursor.
+// The toolkit's services: wx message boxes and the busy cursor (platform/gui).
 class WxUiServices : public IUiServices {
  public:
   int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,

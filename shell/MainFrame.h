@@ -8,7 +8,7 @@
 #include <wx/frame.h>
 #include <wx/longlong.h>
 
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 
 class wxGauge;
 class wxMenu;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 
 class wxCheckBox;
 class wxStaticText;

@@ -15,7 +15,7 @@
 #include "document/LevelNames.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
-#include "shell/ModalDialog.h"
+#include "platform/gui/ModalDialog.h"
 #include "shell/NamingTemplateDlg.h"
 #include "shell/ZonewrightApp.h"
 

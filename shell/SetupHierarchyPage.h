@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/ImageObject.h"
-#include "shell/ModalDialog.h"
+#include "platform/gui/ImageObject.h"
+#include "platform/gui/ModalDialog.h"
 
 class wxButton;
 class wxRadioButton;

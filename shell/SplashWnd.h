@@ -5,7 +5,7 @@
 
 #include <wx/frame.h>
 
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 
 class CSplashWnd : public wxFrame {
  public:

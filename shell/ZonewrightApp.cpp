@@ -28,20 +28,18 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "shell/DialogImageArchive.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "shell/SplashWnd.h"
 
 CZonewrightApp theApp;
+// The application object is the program's context from the start.
+static const bool g_contextSet = (SetProgramContext(&theApp), true);
 
 namespace {
 
 constexpr const char* kRecentSection = "Recent File List";
 constexpr int kMaxRecentFiles = appcmd::RecentLast - appcmd::RecentFirst + 1;
-
-std::string ProductOrDefault(const std::string& product) {
-  return product.empty() ? zw::LoadString(101) : product;
-}
 
 // The application's commands, bound once on their own handler so that the
 // main frame can pass them on last.
@@ -239,6 +237,8 @@ wxEvtHandler& CZonewrightApp::Commands() {
 }
 
 bool CZonewrightApp::InitInstance(const std::vector<std::string>& args) {
+  // Questions and messages appear in the toolkit's dialogs.
+  zw::UseToolkitUi();
   Started = false;
   NoDocument = true;
   OpenPath.clear();
@@ -394,7 +394,7 @@ bool CZonewrightApp::PromptOpenPath() {
   zw::FileChooserRequest request;
   char filter[512];
   // Version 1.1 (".zws") documents are not offered until they can be read.
-  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr", ProductOrDefault(ProductName).c_str());
+  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr", Product().c_str());
   request.title = "Open";
   request.initialName = "*.atr";
   request.defaultExtension = "atr";
@@ -504,7 +504,7 @@ void CZonewrightApp::OnHelpEmail() {
   zw::WaitCursor wait;
   std::string link = zw::SupportMailLink(
       zw::GetProfileString(Section, "SupportAddress", zw::kDefaultSupportAddress),
-      ProductOrDefault(ProductName));
+      Product());
   if (!link.empty()) zw::LaunchLink(link);
 }
 
@@ -555,7 +555,7 @@ bool CZonewrightApp::OpenLocatingFile(zw::File& file, const std::string& path, u
 
   char text[1200];
   std::snprintf(text, sizeof text, zw::LoadString(333).c_str(), name.c_str());
-  zw::Ui().MessageBox(text, ProductOrDefault(ProductName), zw::MsgButtons::Ok,
+  zw::Ui().MessageBox(text, Product(), zw::MsgButtons::Ok,
                       zw::MsgIcon::Exclamation);
   zw::FileChooserRequest request;
   request.title = zw::LoadString(332);
@@ -568,46 +568,4 @@ bool CZonewrightApp::OpenLocatingFile(zw::File& file, const std::string& path, u
     return false;
   }
   return file.Open(chosen, flags);
-}
-
-// --- messages ---------------------------------------------------------------------------
-
-std::string CZonewrightApp::FormatError(unsigned id) const {
-  return ReplaceMessageTokens(zw::LoadString(id));
-}
-
-std::string CZonewrightApp::ReplaceMessageTokens(const std::string& text) const {
-  // One pass over the message, so that a level name holding a token stays
-  // as typed.
-  std::string out;
-  size_t pos = 0;
-  bool productDone = false;
-  std::string product = ProductOrDefault(ProductName);
-  while (pos < text.size()) {
-    if (text.compare(pos, 3, "-3-") == 0 || text.compare(pos, 3, "-4-") == 0 ||
-        text.compare(pos, 3, "-5-") == 0) {
-      out += g_LevelNames.Names[text[pos + 1] - '0'];
-      pos += 3;
-    } else if (!productDone && text.compare(pos, 3, "-P-") == 0) {
-      out += product;
-      productDone = true;
-      pos += 3;
-    } else {
-      out += text[pos++];
-    }
-  }
-  return out;
-}
-
-void CZonewrightApp::ShowError(unsigned id) {
-  std::string format = zw::LoadString(210);
-  std::string product = ProductOrDefault(ProductName);
-  char caption[512];
-  std::snprintf(caption, sizeof caption, format.c_str(), product.c_str(), static_cast<int>(id));
-  zw::Ui().MessageBox(FormatError(id), caption, zw::MsgButtons::Ok, zw::MsgIcon::Exclamation);
-}
-
-void ShowOutOfMemory() {
-  zw::Ui().MessageBox(zw::LoadString(10080), ProductOrDefault(theApp.ProductName),
-                      zw::MsgButtons::Ok, zw::MsgIcon::Error);
 }

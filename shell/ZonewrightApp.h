@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "document/ProgramContext.h"
+
 class wxEvtHandler;
 class wxFileHistory;
 class wxMenu;
@@ -42,7 +44,7 @@ inline constexpr int Email = 32806;
 inline constexpr int Tutorial = 32884;
 }  // namespace appcmd
 
-class CZonewrightApp {
+class CZonewrightApp : public CProgramContext {
  public:
   CZonewrightApp();
   ~CZonewrightApp();
@@ -58,15 +60,6 @@ class CZonewrightApp {
   // automation server here, so the program ends instead of waiting unseen.
   bool ExitAfterStartup() const { return Hidden; }
 
-  // Shows message `id` from the string table with the level names and the
-  // product name put in place of its tokens; caption "%s Error #%d".
-  void ShowError(unsigned id);
-  // The message text ShowError shows, tokens replaced (no box).
-  std::string FormatError(unsigned id) const;
-  // Puts the names of levels 3, 4 and 5 in place of every "-3-", "-4-" and
-  // "-5-" and the product name in place of the first "-P-"; inserted names
-  // are taken as typed, tokens inside them stay.
-  std::string ReplaceMessageTokens(const std::string& message) const;
 
   // Re-reads the program folder and product texts (tests change them).
   void InitFolders();
@@ -79,7 +72,7 @@ class CZonewrightApp {
   // program folder, and finally asking the user.
   bool OpenLocatingFile(zw::File& file, const std::string& path, unsigned flags);
   // Adds a path to the recent-file list and stores the list at once.
-  void AddToRecentFiles(const std::string& path);
+  void AddToRecentFiles(const std::string& path) override;
   // The start-up wizard.
   void RunStartupWizard();
   // The document destroyer: deletes a closed document that CreateDocument
@@ -113,26 +106,13 @@ class CZonewrightApp {
   // Recreates the list at `size` entries from the settings.
   void ResizeRecentFiles(int size);
 
-  // --- state --------------------------------------------------------------------
+  // --- state (the shared part is the program context's) -----------------------
   std::string AppDir;          // program folder, ends with '/'
   std::string UserDir;         // writable user folder, ends with '/'
   std::string HelpFilePath;    // the help book
-  std::string Section = "Corvane Edition";
-  std::string ProductName;     // string 101
   std::string VersionText;     // string 102
   std::string ProductWord;     // string 103
-  std::string DocPath;         // path of the open document; empty when untitled
   std::string OpenPath;        // the path the next File Open opens without asking
-  int32_t AlignmentLayer = -1; // layer chosen for the next document (wizard)
-  int32_t LevelCount[6] = {-1, -1, -1, -1, -1, -1};
-  int32_t SymbolDrawOrder = 1234;
-  int32_t AutoPointGeoAlign = 1;
-  int32_t AutoAccountAlign = 1;
-  bool Started = false;
-  bool NewDocument = false;
-  bool NoDocument = true;
-  bool WizardRunning = false;
-  bool AskHierarchySetup = true;
   bool Hidden = false;         // started with /Embedding or /Automation
   void* OdbcEnv = nullptr;     // the one ODBC environment handle
   // Seconds the splash window stays before the main window shows; below 0
@@ -159,9 +139,6 @@ class CZonewrightApp {
 };
 
 extern CZonewrightApp theApp;
-
-// The standard message of a refused reservation or commitment: the load stops.
-void ShowOutOfMemory();
 
 namespace zw {
 

@@ -20,7 +20,7 @@
 #include "platform/UiServices.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace {
@@ -116,7 +116,7 @@ static AddItemResult CreateHierarchyItem(int level, const std::string& name, int
     return AddItemResult::Reserved;
   }
   if (doc.ItemCount - kFirstUserItem + 2 >= kMaxUserItems) {
-    theApp.ShowError(10036);
+    Program().ShowError(10036);
     return AddItemResult::Refused;
   }
   n = doc.ItemCount + 1;
@@ -262,7 +262,7 @@ void CHierarchyPage::OnDeleteItem() {
         member = next;
       }
     } else {
-      theApp.ShowError(10002);
+      Program().ShowError(10002);
       return;
     }
   }
@@ -375,7 +375,7 @@ void CHierarchyPage::ToggleItemDisplay(int item) {
   HierarchyItem& it = ItemAt(item);
   if (NodeOf(item) == root && root.IsOk() && !tree_->ItemHasChildren(root) && !(g_pView->Flags & VF_SHOW_UNASSIGNED) &&
       !(it.Flags & ITEM_DISPLAYED)) {
-    theApp.ShowError(10060);
+    Program().ShowError(10060);
     return;
   }
   it.Flags ^= ITEM_DISPLAYED;

@@ -4,11 +4,14 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "platform/UiServices.h"
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) return 2;
   wxTheApp->CallOnInit();
+  zw::UseToolkitUi();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   wxTheApp->OnExit();

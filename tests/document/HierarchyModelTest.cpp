@@ -12,7 +12,7 @@
 #include "document/VirtualArrays.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 #include "tests/support/ChainChecks.h"
 #include "tests/support/TestEnvironment.h"
 

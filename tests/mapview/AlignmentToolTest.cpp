@@ -26,7 +26,7 @@
 #include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
-#include "shell/ModalDialog.h"
+#include "platform/gui/ModalDialog.h"
 #include "tests/shell/WindowCapture.h"
 #include "tests/support/ChainChecks.h"
 #include "tests/support/JournalFixture.h"

@@ -22,7 +22,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "shell/SetupHierarchyPage.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/SidePane.h"

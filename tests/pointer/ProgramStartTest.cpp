@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mapview/ZonewrightView.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "tests/support/RunningProgram.h"
 

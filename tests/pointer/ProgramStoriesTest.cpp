@@ -11,7 +11,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "sidepanel/HierarchyPage.h"
 #include "tests/support/RunningProgram.h"

@@ -21,7 +21,7 @@
 #include "platform/File.h"
 #include "platform/Settings.h"
 #include "resources/CommandIds.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"

@@ -13,7 +13,7 @@
 
 #include "platform/File.h"
 #include "shell/DialogImageArchive.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "shell/SplashWnd.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/support/TestEnvironment.h"

@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "shell/ImageObject.h"
-#include "shell/PictureHeader.h"
+#include "platform/gui/ImageObject.h"
+#include "mapview/PictureSave.h"
+#include "platform/gui/PictureHeader.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(ImageObjectTest, SaveThatCannotWriteFailsIsReportedAndKeepsTheOldFile) {
   object.Attach(BTCImageData(Quarters()));
   // Into a folder that does not exist.
   std::string missing = WorkDir() + "no such folder/map.bmp";
-  EXPECT_FALSE(object.SaveReported(missing, kImageBmp));
+  EXPECT_FALSE(SavePictureReported(object, missing, kImageBmp));
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_NE(ui.Messages()[0].text.find(missing), std::string::npos);
   EXPECT_FALSE(zw::File::Exists(missing));
@@ -106,7 +107,7 @@ TEST_F(ImageObjectTest, SaveThatCannotWriteFailsIsReportedAndKeepsTheOldFile) {
     ASSERT_TRUE(f.Write("old", 3));
   }
   ui.Clear();
-  EXPECT_FALSE(object.SaveReported(existing, 5));
+  EXPECT_FALSE(SavePictureReported(object, existing, 5));
   EXPECT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(zw::File::SizeOf(existing), 3u);
 

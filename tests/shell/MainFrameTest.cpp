@@ -22,7 +22,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/CommandIds.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/SidePane.h"

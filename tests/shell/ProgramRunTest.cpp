@@ -22,7 +22,7 @@
 #include "platform/File.h"
 #include "platform/Settings.h"
 #include "resources/CommandIds.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "shell/SplashWnd.h"
 #include "shell/ZonewrightApp.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {

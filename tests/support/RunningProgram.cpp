@@ -15,7 +15,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Settings.h"
 #include "resources/CommandIds.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/HierarchyPage.h"

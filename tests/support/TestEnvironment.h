@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/UiServices.h"
-#include "shell/StatusServices.h"
+#include "resources/StatusTexts.h"
 
 namespace zw::test {
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/UiServices.h"
 #include "tests/support/ScreenInput.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
                                           << msg.utf8_str();
   });
   wxTheApp->CallOnInit();
+  zw::UseToolkitUi();
   int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();

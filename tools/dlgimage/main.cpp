@@ -7,7 +7,7 @@
 
 #include "platform/File.h"
 #include "shell/DialogImageArchive.h"
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 #include "tools/dlgimage/Pictures.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "shell/GifDecoder.h"
+#include "platform/gui/GifDecoder.h"
 
 #include <gif_lib.h>
 #include <wx/image.h>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/PictureHeader.h"
+#include "platform/gui/PictureHeader.h"
 
 namespace zw {
 namespace {

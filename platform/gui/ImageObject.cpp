@@ -1,4 +1,4 @@
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -9,10 +9,8 @@
 
 #include "platform/File.h"
 #include "platform/UiServices.h"
-#include "resources/StringTable.h"
-#include "shell/GifDecoder.h"
-#include "shell/PictureHeader.h"
-#include "shell/ZonewrightApp.h"
+#include "platform/gui/GifDecoder.h"
+#include "platform/gui/PictureHeader.h"
 
 BTCImageObject g_imageObject;
 BTCImageData* g_pDialogImage = nullptr;
@@ -126,11 +124,3 @@ bool BTCImageObject::Save(const std::string& path, int format) {
   return writer.Begin() && writer.Write(bytes.data(), bytes.size()) && writer.Commit();
 }
 
-bool BTCImageObject::SaveReported(const std::string& path, int format) {
-  if (Save(path, format)) return true;
-  char text[1400];
-  std::snprintf(text, sizeof text, zw::LoadString(10090).c_str(), path.c_str());
-  zw::Ui().MessageBox(text, theApp.ProductName.empty() ? zw::LoadString(101) : theApp.ProductName,
-                      zw::MsgButtons::Ok, zw::MsgIcon::Exclamation);
-  return false;
-}

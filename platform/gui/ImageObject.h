@@ -65,8 +65,6 @@ class BTCImageObject {
   // format is unknown, there is no picture, or the file cannot be written;
   // an existing file of that name is then left as it was.
   bool Save(const std::string& path, int format);
-  // Save, and a failure shown to the user.
-  bool SaveReported(const std::string& path, int format);
 
  private:
   BTCImageData data_;

@@ -19,9 +19,8 @@ class IStatusBarHost {
 void SetStatusBarHost(IStatusBarHost* host);
 
 void SetStatusText(const std::string& text);
-void SetStatusText(unsigned stringId);
-bool BeginProgress(unsigned stringId, int total);
 bool BeginProgress(const std::string& text, int total);
+// (The forms that take a string-table id: resources/StatusTexts.h.)
 void StepProgress(int i);
 void EndProgress();
 

@@ -1,4 +1,4 @@
-#include "shell/PictureHeader.h"
+#include "platform/gui/PictureHeader.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "shell/ImageObject.h"
+#include "platform/gui/ImageObject.h"
 
 namespace zw {
 

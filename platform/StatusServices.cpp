@@ -1,6 +1,5 @@
-#include "shell/StatusServices.h"
+#include "platform/StatusServices.h"
 
-#include "resources/StringTable.h"
 
 namespace {
 RecordingStatusHost g_recorder;
@@ -16,8 +15,6 @@ const ProgressState& CurrentProgress() { return g_progress; }
 
 void SetStatusText(const std::string& text) { Host().ShowStatusText(text); }
 
-void SetStatusText(unsigned stringId) { SetStatusText(zw::LoadString(stringId)); }
-
 bool BeginProgress(const std::string& text, int total) {
   // A bar that already runs belongs to an enclosing operation: leave it alone.
   if (g_progress.active) return false;
@@ -28,10 +25,6 @@ bool BeginProgress(const std::string& text, int total) {
   Host().SetProgressPosition(0);
   g_progress.active = true;
   return true;
-}
-
-bool BeginProgress(unsigned stringId, int total) {
-  return BeginProgress(zw::LoadString(stringId), total);
 }
 
 void StepProgress(int i) {
