@@ -13,6 +13,7 @@
 
 #include "document/Cartography.h"
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/LayerFileWriter.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"

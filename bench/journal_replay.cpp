@@ -14,6 +14,7 @@
 #include "bench/support/BenchFolders.h"
 #include "document/Cartography.h"
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/LayerFileWriter.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"

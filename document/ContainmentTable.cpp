@@ -12,7 +12,7 @@
 #include "document/Globals.h"
 #include "document/VirtualArrays.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/AppFolders.h"
 #include "platform/File.h"
 #include "resources/StatusTexts.h"
@@ -80,11 +80,12 @@ static_assert(sizeof(CacheLayerEntry) == 12);
 // against the current pairs and alignment layer before every use.
 uint32_t g_lastContainer = 0;
 
-int32_t ViewLayerCode(int layer) {
-  return g_pView && layer >= 0 && layer < kLayerSlots ? g_pView->LayerCode[layer] : 0;
+int32_t ViewLayerCode(const CZonewrightDoc& doc, int layer) {
+  const CViewCore* view = doc.View();
+  return view && layer >= 0 && layer < kLayerSlots ? view->LayerCode[layer] : 0;
 }
 
-int ViewAlignmentLayer() { return g_pView ? g_pView->AlignmentLayer : -1; }
+int ViewAlignmentLayer(const CZonewrightDoc& doc) { return doc.View() ? doc.View()->AlignmentLayer : -1; }
 
 bool IsContainerLayer(uint32_t flags) {
   return (flags & (LAYER_CONTAINMENT | LAYER_ALIGNMENT_CANDIDATE)) ==
@@ -193,9 +194,10 @@ class LayerGrid {
 };
 
 bool UnitContainsPoint(const CZonewrightDoc& doc, uint32_t unit, float x, float y) {
-  if (!g_pView) return false;
+  const CViewCore* view = doc.View();
+  if (!view) return false;
   const int layer = doc.Units[unit].Layer;
-  const auto& file = g_pView->LayerFiles[static_cast<size_t>(layer)];
+  const auto& file = view->LayerFiles[static_cast<size_t>(layer)];
   if (!file || !file->map.IsOpen()) return false;
   return zw::containment::RecordContainsPoint(file->map.Data(), file->map.Size(), doc.Units[unit].FileOffset, x,
                                               y);
@@ -230,7 +232,7 @@ std::vector<CacheLayerEntry> CurrentLayerEntries(const CZonewrightDoc& doc) {
   std::vector<CacheLayerEntry> entries;
   for (int k = 1; k <= doc.LayerCount && k < kLayerSlots; ++k) {
     CacheLayerEntry e{};
-    e.LayerCode = ViewLayerCode(k);
+    e.LayerCode = ViewLayerCode(doc, k);
     std::memcpy(e.Code, doc.Layers[k].Code, sizeof e.Code);
     e.UnitCount = counts[static_cast<size_t>(k)];
     entries.push_back(e);
@@ -396,7 +398,7 @@ bool CZonewrightDoc::IsContainedIn(uint32_t member, uint32_t container) {
 }
 
 uint32_t CZonewrightDoc::FindContainingAlignmentUnit(uint32_t member) {
-  const int alignment = ViewAlignmentLayer();
+  const int alignment = ViewAlignmentLayer(*this);
   const int layer = LayerOf(*this, member);
   if (layer == 0) return 0;  // no such unit (accounts included)
   if (layer == alignment) return member;

@@ -14,14 +14,13 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ViewMapping.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewMapping.h"
+#include "document/ViewCore.h"
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
 #include "document/ProgramContext.h"
-#include "sidepanel/HierarchyPage.h"
 
 namespace {
 
@@ -289,7 +288,7 @@ T InRange(T value, T low, T high, T fallback) {
 }
 
 // Stored selections and indexes that point outside their tables are dropped.
-void CheckViewIndexes(CZonewrightView& view, const CZonewrightDoc& doc) {
+void CheckViewIndexes(CViewCore& view, const CZonewrightDoc& doc) {
   view.HierarchySlot = 0;
   view.SelectedShape = InRange(view.SelectedShape, -1, kSymbols - 1, -1);
   view.SelectedText = InRange(view.SelectedText, -1, kTexts - 1, -1);
@@ -308,7 +307,7 @@ void CheckViewIndexes(CZonewrightView& view, const CZonewrightDoc& doc) {
 
 class NoTreeRefreshScope {
  public:
-  explicit NoTreeRefreshScope(CZonewrightView* view) : view_(view) {
+  explicit NoTreeRefreshScope(CViewCore* view) : view_(view) {
     if (view_) view_->NoTreeRefresh = 1;
   }
   ~NoTreeRefreshScope() {
@@ -318,7 +317,7 @@ class NoTreeRefreshScope {
   NoTreeRefreshScope& operator=(const NoTreeRefreshScope&) = delete;
 
  private:
-  CZonewrightView* view_;
+  CViewCore* view_;
 };
 
 // Far more than the largest document the writer produces (about 14 MB):
@@ -334,7 +333,7 @@ bool ReadDocumentBytes(const std::string& path, std::vector<uint8_t>& bytes) {
   return file.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool AnnotationsProjected(const CZonewrightView* view) { return view && view->GeometryProjected != 0; }
+bool AnnotationsProjected(const CViewCore* view) { return view && view->GeometryProjected != 0; }
 
 // The writer's part of a unit's label choices that differ from the load's
 // defaults (the load shows the names of point units of layers other than 8).
@@ -383,7 +382,7 @@ uint32_t SavedJournalLengthIn(const std::string& documentFilePath) {
 
 bool CZonewrightDoc::WriteDocumentFile(const std::string& path) {
   zw::WaitCursor wait;
-  CZonewrightView* view = g_pView;
+  CViewCore* view = View();
   const std::string base = zw::BaseName(path);
   const std::string atr = base + ".atr";
 
@@ -520,7 +519,7 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
   // Legacy (".zws") documents have a reader of their own, not part of this build yet.
   if (zw::IsLegacyDocumentPath(path)) return false;
   SetModifiedFlag(false);
-  CZonewrightView* view = g_pView;
+  CViewCore* view = View();
 
   const std::string atr = zw::BaseName(path) + ".atr";
   std::vector<uint8_t> bytes;
@@ -566,7 +565,6 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
     g_LevelNames.Templates[k] = level.templ;
   }
 
-  CHierarchyPage* page = HierarchyPage();
   for (size_t i = 1; i <= s.items.size(); ++i) {
     if (static_cast<int64_t>(i) > ItemCount) break;  // entries beyond the items are ignored
     const StoredItem& stored_item = s.items[i - 1];
@@ -581,7 +579,7 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
       item.Flags &= ~static_cast<uint32_t>(ITEM_COLLAPSED);
     if (CanUserAccessItem(static_cast<int>(i)))
       item.Flags = (item.Flags & ~static_cast<uint32_t>(ITEM_DISPLAYED)) | (stored_item.state & 1);
-    if (page) page->RestoreExpandState(static_cast<int>(i));
+    Notify(&IDocumentListener::ItemExpandStateRead, static_cast<int>(i));
   }
 
   for (const StoredUnitLabel& entry : s.unitLabels) {
@@ -684,7 +682,7 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
     if (!(view->Flags & VF_SHOW_UNASSIGNED) && Items && ItemCount >= 3)
       Items[3].Flags &= ~static_cast<uint32_t>(ITEM_DISPLAYED);
   }
-  if (page) page->RefreshItems();
+  Notify(&IDocumentListener::ItemsRefreshed);
   // Damage is told once everything else is in place; the document keeps its
   // name, and a save writes the file whole again.
   if (s.damaged != FilePart::None) zw::docfile::ShowFileMessage(10126, atr, zw::LoadString(PartNameId(s.damaged)));

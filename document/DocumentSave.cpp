@@ -1,9 +1,7 @@
 // Saving under a name, the save prompt and closing the document.
-#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
-#include <wx/window.h>
 
 #include <functional>
 #include <memory>
@@ -12,7 +10,7 @@
 #include "document/DocumentFiles.h"
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/AppFolders.h"
 #include "platform/File.h"
 #include "platform/Settings.h"
@@ -20,7 +18,6 @@
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
 #include "document/ProgramContext.h"
-#include "sidepanel/SidePane.h"
 
 namespace {
 
@@ -186,22 +183,14 @@ bool CZonewrightDoc::SaveModified() {
 
 bool CZonewrightDoc::ConfirmSave() { return SaveModified(); }
 
-void CZonewrightDoc::OnFileClose() {
-  if (!g_pDoc || !g_pDoc->SaveModified()) return;
-  g_pDoc->CloseDocument();
-  if (wxWindow* frame = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
-    frame->Refresh(true);
-    frame->Update();
-  }
-}
-
 void CZonewrightDoc::OnCloseDocument() { CloseDocument(); }
 
 void CZonewrightDoc::CloseDocument() {
   FlushJournal();
   Program().NoDocument = true;
-  if (g_pSidePane) g_pSidePane->ClearPanes();
-  if (g_pView && g_pView->GetDocument() == this) g_pView = nullptr;
+  // The side pane empties its pages; the view stops being the current one.
+  Notify(&IDocumentListener::DocumentClosing);
+  if (view_ && view_->GetDocument() == this) view_->DocumentClosing();
   if (g_pDoc == this) g_pDoc = nullptr;
   // The destructor cuts the journal back and records the session.
   if (Destroyer()) Destroyer()(this);

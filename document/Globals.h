@@ -1,13 +1,9 @@
-// The program's current objects, reachable from everywhere as the rest of the
-// program expects. Set when the view is first updated, cleared on close.
+// The open document, reachable from everywhere as the rest of the program
+// expects. Set when its view is first updated, cleared on close. The windows
+// that show it have globals of their own in their folders (g_pView,
+// g_pSidePane, g_pMainFrame).
 #pragma once
 
 class CZonewrightDoc;
-class CZonewrightView;
-class CMainFrame;
-class CSidePane;
 
 extern CZonewrightDoc* g_pDoc;
-extern CZonewrightView* g_pView;
-extern CMainFrame* g_pMainFrame;
-extern CSidePane* g_pSidePane;

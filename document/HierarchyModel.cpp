@@ -12,9 +12,8 @@
 #include "document/QuickSort.h"
 #include "document/UnitIndex.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "resources/StatusTexts.h"
-#include "sidepanel/HierarchyPage.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ bool CZonewrightDoc::CanUserAccessUnit(int unit) {
     return CanUserAccessItem(Accounts[account].Item);
   }
   if (!Units || unit < 1 || unit > UnitCount) return false;
-  const int alignmentLayer = g_pView ? g_pView->AlignmentLayer : -1;
+  const int alignmentLayer = View() ? View()->AlignmentLayer : -1;
   if (Units[unit].Layer != alignmentLayer) return true;
   return CanUserAccessItem(Units[unit].Item);
 }
@@ -205,8 +204,7 @@ void CZonewrightDoc::SortItemAmongSiblings(int x) {
 
 void CZonewrightDoc::ClearAlignment() {
   if (!Items) return;
-  CHierarchyPage* page = HierarchyPage();
-  if (page) page->DeleteAllNodes();
+  Notify(&IDocumentListener::TreeCleared);
 
   if (ItemCount >= kFirstUserItem) {
     std::memset(&Items[kFirstUserItem], 0, static_cast<size_t>(ItemCount - kFirstUserItem + 1) * sizeof(HierarchyItem));
@@ -227,10 +225,10 @@ void CZonewrightDoc::ClearAlignment() {
     Items[i - 1].FirstChild = static_cast<uint32_t>(i);
     Items[i - 1].LastChild = static_cast<uint32_t>(i);
   }
-  if (page) page->RebuildTree();
+  Notify(&IDocumentListener::TreeRebuilt);
 
   const bool started = BeginProgress(282u, UnitCount + AccountCount);
-  CZonewrightView* view = g_pView;
+  CViewCore* view = View();
   const uint8_t replaying = view ? view->Replaying : 0;
   const uint8_t noTreeRefresh = view ? view->NoTreeRefresh : 0;
   if (view) {
@@ -269,7 +267,7 @@ void CZonewrightDoc::ClearAlignment() {
 
 void CZonewrightDoc::ApplyPendingAssignments(int count) {
   if (count <= 0 || !PendingAssignments || !Items) return;
-  CZonewrightView* view = g_pView;
+  CViewCore* view = View();
   if (!view) return;
   PendingAssignment* first = PendingAssignments;
   QuickSort(first, static_cast<size_t>(count), sizeof(PendingAssignment), CompareAssignmentOrder);

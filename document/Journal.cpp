@@ -5,7 +5,7 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "document/ProgramContext.h"
 
 namespace {
@@ -70,7 +70,7 @@ void CopyCode(char* to, size_t toSize, const char* from, size_t fromSize) {
 
 void CZonewrightDoc::AppendJournalRecord(int type, int n, uint16_t kind) {
   if (Journal.Replaying) return;
-  if (g_pView && (g_pView->Replaying || g_pView->HierarchySlot != 0)) return;
+  if (view_ && (view_->Replaying || view_->HierarchySlot != 0)) return;
 
   MapUnit* unit = nullptr;
   HierarchyItem* item = nullptr;

@@ -9,13 +9,12 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ViewTypes.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewTypes.h"
+#include "document/ViewCore.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 #include "resources/StatusTexts.h"
 #include "document/ProgramContext.h"
-#include "sidepanel/HierarchyPage.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ namespace {
 // every way out, exceptions included.
 class ReplayScope {
  public:
-  ReplayScope(CZonewrightDoc& doc, CZonewrightView* view) : doc_(doc), view_(view) {
+  ReplayScope(CZonewrightDoc& doc, CViewCore* view) : doc_(doc), view_(view) {
     if (view_) {
       viewReplaying_ = view_->Replaying;
       view_->Replaying = 1;
@@ -44,7 +43,7 @@ class ReplayScope {
 
  private:
   CZonewrightDoc& doc_;
-  CZonewrightView* view_;
+  CViewCore* view_;
   uint8_t viewReplaying_ = 0;
   zw::WaitCursor wait_;
 };
@@ -52,7 +51,7 @@ class ReplayScope {
 // Puts the two values a unit move borrows back when it ends.
 class BorrowedMoveSettings {
  public:
-  explicit BorrowedMoveSettings(CZonewrightView& view)
+  explicit BorrowedMoveSettings(CViewCore& view)
       : view_(view), autoPoint_(Program().AutoPointGeoAlign), layer_(view.AlignmentLayer) {}
   ~BorrowedMoveSettings() {
     Program().AutoPointGeoAlign = autoPoint_;
@@ -62,7 +61,7 @@ class BorrowedMoveSettings {
   BorrowedMoveSettings& operator=(const BorrowedMoveSettings&) = delete;
 
  private:
-  CZonewrightView& view_;
+  CViewCore& view_;
   int32_t autoPoint_;
   int32_t layer_;
 };
@@ -103,7 +102,7 @@ bool IsLiveItem(const CZonewrightDoc& doc, int n) { return n >= 0 && n <= doc.It
 
 // A user item holds units of the alignment layer: some such unit belongs to
 // an item of number 4 or more (only territories hold units).
-bool UserItemsHoldAlignmentUnits(const CZonewrightDoc& doc, const CZonewrightView* view) {
+bool UserItemsHoldAlignmentUnits(const CZonewrightDoc& doc, const CViewCore* view) {
   if (!doc.Units) return false;
   const int layer = view ? view->AlignmentLayer : -1;
   for (int u = 1; u <= doc.UnitCount; ++u) {
@@ -115,7 +114,7 @@ bool UserItemsHoldAlignmentUnits(const CZonewrightDoc& doc, const CZonewrightVie
 
 }  // namespace
 
-void CZonewrightDoc::ReplayMovedUnit(CZonewrightView& view) {
+void CZonewrightDoc::ReplayMovedUnit(CViewCore& view) {
   const JournalRecord& r = Journal.Record;
   const int parent = r.Parent;
   // Units belong to live territories only.
@@ -135,7 +134,7 @@ void CZonewrightDoc::ReplayMovedUnit(CZonewrightView& view) {
   if (Units[u].Item == parent) Units[u].LastChange = RecordDate;
 }
 
-void CZonewrightDoc::ReplayMovedItem(CZonewrightView& view) {
+void CZonewrightDoc::ReplayMovedItem(CViewCore& view) {
   const JournalRecord& r = Journal.Record;
   const int n = Journal.Item;
   const int level = r.Level;
@@ -200,7 +199,7 @@ void CZonewrightDoc::ReplayChangedItem() {
   if (Locked && image.PasswordSlot >= 0 && image.PasswordSlot <= 255) item.PasswordSlot = image.PasswordSlot;
 }
 
-void CZonewrightDoc::ReplayMergedItem(CZonewrightView& view) {
+void CZonewrightDoc::ReplayMergedItem(CViewCore& view) {
   const int source = Journal.Item;
   const int target = Journal.Record.Parent;
   if (source > ItemCount || !IsLiveItem(*this, source) || !IsLiveItem(*this, target)) return;
@@ -228,7 +227,7 @@ void CZonewrightDoc::ReplayMergedItem(CZonewrightView& view) {
 }
 
 void CZonewrightDoc::ReplayJournal() {
-  CZonewrightView* view = g_pView;
+  CViewCore* view = View();
   if (UserItemsHoldAlignmentUnits(*this, view)) ClearAlignment();
 
   ReplayScope scope(*this, view);
@@ -304,15 +303,14 @@ void CZonewrightDoc::ReplayJournal() {
     else Items[3].Flags &= ~ITEM_DISPLAYED;
   }
   // Parents before their children.
-  CHierarchyPage* page = HierarchyPage();
   for (int level = LEVEL_REGION; level >= LEVEL_TERRITORY; --level) {
     for (int i = kFirstUserItem; i <= ItemCount; ++i) {
       if (Items[i].Level != level) continue;
       Items[i].Flags &= ~ITEM_CHANGED;
-      if (page) page->InsertTreeItem(i);
+      Notify(&IDocumentListener::ItemInserted, i);
     }
   }
-  if (page) page->RefreshItems();
+  Notify(&IDocumentListener::ItemsRefreshed);
   // Replayed changes cannot be undone.
   if (view) {
     view->UndoPos = 0;

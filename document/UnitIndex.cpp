@@ -11,7 +11,7 @@
 #include "document/Globals.h"
 #include "document/UnitIndexSort.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/Text.h"
 
 namespace {
@@ -105,14 +105,15 @@ std::span<const UnitIndexEntry> CZonewrightDoc::SortedNameIndex() {
 // One entry per named unit in unit order, as the loader would have appended
 // them: the name of the unit's record in its layer file.
 void CZonewrightDoc::ReadNameIndex() {
-  if (!g_pView || g_pView->GetDocument() != this) return;
+  const CViewCore* view = View();
+  if (!view || view->GetDocument() != this) return;
   NameIndexCount = 0;
   if (!NameIndex || !Units) return;
   const int32_t units = std::min<int64_t>(UnitCount, UnitCapacity());
   for (int32_t u = 1; u <= units; ++u) {
     const MapUnit& unit = Units[u];
     if (unit.Layer <= 0 || unit.Layer >= kLayerSlots) continue;
-    const auto& file = g_pView->LayerFiles[static_cast<size_t>(unit.Layer)];
+    const auto& file = view->LayerFiles[static_cast<size_t>(unit.Layer)];
     if (!file || uint64_t{unit.FileOffset} + sizeof(LayerFileUnit) > file->map.Size()) continue;
     const char* name =
         reinterpret_cast<const char*>(file->map.Data()) + unit.FileOffset + offsetof(LayerFileUnit, Name);
@@ -136,9 +137,9 @@ int CZonewrightDoc::FindUnitByCode(std::string& code, int layerCode) {
   work.erase(std::remove(work.begin(), work.end(), '-'), work.end());
 
   int slot = 0;
-  if (g_pView) {
+  if (const CViewCore* view = View()) {
     for (int s = 1; s < kLayerSlots; ++s) {
-      if (g_pView->LayerCode[s] == layerCode) {
+      if (view->LayerCode[s] == layerCode) {
         slot = s;
         break;
       }

@@ -6,6 +6,7 @@
 #include "document/BaseName.h"
 #include "document/Cartography.h"
 #include "document/LevelNames.h"
+#include "document/ViewCore.h"
 #include "document/VirtualArrays.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -150,6 +151,10 @@ bool CZonewrightDoc::ResetFields() {
 }
 
 CZonewrightDoc::~CZonewrightDoc() {
+  // Windows that outlive the document stop showing it.
+  for (IDocumentListener* listener : listeners_) listener->listened_ = nullptr;
+  listeners_.clear();
+  if (view_ && view_->GetDocument() == this) view_->DocumentDestroyed();
   if (JournalFile) {
     CutJournalBack();
     JournalFile.reset();

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentListener.h"
 #include "document/JournalState.h"
 #include "document/Records.h"
 #include "platform/File.h"
 
-class CZonewrightView;
+class CViewCore;
 
 class CZonewrightDoc : public wxEvtHandler {
  public:
@@ -33,6 +34,20 @@ class CZonewrightDoc : public wxEvtHandler {
   virtual bool IsModified() const { return modified_; }
   virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
   void MarkModified() { SetModifiedFlag(true); }
+
+  // --- the windows ---------------------------------------------------------
+  // The view showing this document (CViewCore::SetDocument sets it).
+  CViewCore* View() const { return view_; }
+  void SetView(CViewCore* view) { view_ = view; }
+  // Calls one event of every listener (IDocumentListener::ListenTo), in the
+  // order they started listening; a listener that stops meanwhile is skipped.
+  template <typename Event, typename... Args>
+  void Notify(Event event, const Args&... args) {
+    const std::vector<IDocumentListener*> listeners = listeners_;
+    for (IDocumentListener* listener : listeners)
+      if (IsListening(listener)) (listener->*event)(args...);
+  }
+  bool HasListeners() const { return !listeners_.empty(); }
 
   // --- arrays ------------------------------------------------------------
   // Each returns false when the system refused the memory; the caller then
@@ -55,7 +70,7 @@ class CZonewrightDoc : public wxEvtHandler {
   void SortUnitIndexes();
   // The name index (NameIndex, NameIndexCount) in name order. After a layer
   // load it is first read back from the layer files that the view showing
-  // this document (g_pView) holds open; it stays empty without that view.
+  // this document (View()) holds open; it stays empty without that view.
   std::span<const UnitIndexEntry> SortedNameIndex();
   // The loader's: the name index is to be read from the units' layer files.
   void ReadNameIndexOnFirstUse();
@@ -134,11 +149,11 @@ class CZonewrightDoc : public wxEvtHandler {
   // Reads one record at the file position into Journal; false at the end.
   bool ReadJournalRecord();
   // The replay's steps for the current record.
-  void ReplayMovedUnit(CZonewrightView& view);
-  void ReplayMovedItem(CZonewrightView& view);
+  void ReplayMovedUnit(CViewCore& view);
+  void ReplayMovedItem(CViewCore& view);
   void ReplayNewItem(bool applied, Time32 day);
   void ReplayChangedItem();
-  void ReplayMergedItem(CZonewrightView& view);
+  void ReplayMergedItem(CViewCore& view);
   // The journal length the document was last saved with: the header's, or
   // the one its document file records when that is larger (a save cut off
   // between the two).
@@ -162,6 +177,8 @@ class CZonewrightDoc : public wxEvtHandler {
   bool OnSaveDocument(const std::string& path);
   void OnCloseDocument();
   bool SaveModified();
+  // File Close: the save prompt, the close, the frame repainted (defined
+  // with the frame's commands in shell/).
   void OnFileClose();
   void OnFileSaveAs();
   // Save As; false when the chooser was cancelled or the save did not happen.
@@ -242,6 +259,8 @@ class CZonewrightDoc : public wxEvtHandler {
   MapPushpin ClipPushpin = {};
 
  private:
+  friend class IDocumentListener;
+  bool IsListening(const IDocumentListener* listener) const;
   bool ResetFields();  // the reset without the message
 
   void ReadNameIndex();
@@ -254,6 +273,8 @@ class CZonewrightDoc : public wxEvtHandler {
   bool unitSlotsCommitted_ = false;  // every per-unit array committed whole
   int32_t unitSlotsHandedOut_ = 0;   // the highest unit CommitUnitSlot was asked for
   int itemCapacityItems_ = 0;
+  CViewCore* view_ = nullptr;
+  std::vector<IDocumentListener*> listeners_;
 };
 
 // Destroys a closed document together with its view and frame; the program

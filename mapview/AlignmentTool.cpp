@@ -11,11 +11,11 @@
 #include "mapview/DestinationDlg.h"
 #include "mapview/MouseInput.h"
 #include "mapview/SelectSourceDlg.h"
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/UiServices.h"
 #include "resources/StatusTexts.h"
-#include "sidepanel/HierarchyPage.h"
+#include "document/HierarchyItems.h"
 
 namespace {
 
@@ -279,7 +279,7 @@ void CZonewrightView::ToolAlignment(wxDC* dc, int message) {
             AssignUnit(u, false);
           } else if (const int moved = AncestorAt(*doc, doc->Units[u].Item, level - 1); moved >= kFirstUserItem) {
             ReparentItem(moved, true);
-            if (CHierarchyPage* page = HierarchyPage()) page->MoveTreeItem(moved);
+            doc->Notify(&IDocumentListener::ItemMoved, moved);
           }
         }
         doc->Units[u].Flags &= ~UNIT_SELECTED;

@@ -11,7 +11,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/MouseInput.h"
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "document/ProgramContext.h"
 

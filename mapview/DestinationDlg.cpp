@@ -14,14 +14,12 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ItemColorCombo.h"
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "platform/gui/ModalDialog.h"
-#include "sidepanel/HierarchyEditing.h"
-#include "sidepanel/HierarchyPage.h"
-#include "sidepanel/SidePane.h"
+#include "document/HierarchyItems.h"
 
 std::function<bool(CDestinationDlg&)> CDestinationDlg::Script;
 
@@ -40,8 +38,8 @@ bool SameNameIgnoringCase(const char* a, const std::string& b) {
   return a[i] == 0 && i == b.size();
 }
 
-void MakeCurrent(CZonewrightDoc& doc, int item, int level) {
-  if (CHierarchyPage* page = HierarchyPage()) page->SelectItem(item);
+void MakeCurrent(CZonewrightView& view, CZonewrightDoc& doc, int item, int level) {
+  view.Around().SelectTreeItem(item);
   doc.CurrentItem[level] = item;
 }
 
@@ -65,7 +63,7 @@ bool CDestinationDlg::Accept(CZonewrightView& view) {
   if (!doc || !doc->Items) return false;
   const int level = ShadingLevel(view);
   if (SelectedEntry >= 0 && static_cast<size_t>(SelectedEntry) < Entries.size()) {
-    MakeCurrent(*doc, Entries[static_cast<size_t>(SelectedEntry)], level);
+    MakeCurrent(view, *doc, Entries[static_cast<size_t>(SelectedEntry)], level);
   } else {
     const std::string text = TypedText;
     if (text.empty()) return false;
@@ -73,13 +71,13 @@ bool CDestinationDlg::Accept(CZonewrightView& view) {
     for (int i = 1; i <= doc->ItemCount; ++i) {
       if (doc->Items[i].Level == level && SameNameIgnoringCase(doc->Items[i].Name, text) &&
           doc->CanUserAccessItem(i)) {
-        MakeCurrent(*doc, i, level);
+        MakeCurrent(view, *doc, i, level);
         found = true;
       }
     }
     if (!found && AddHierarchyItem(level, text) == AddItemResult::Refused) return false;
   }
-  if (g_pSidePane) g_pSidePane->ShowHierarchyTab();
+  view.Around().ShowHierarchyTab();
   if (view.CurrentTool == TOOL_ALIGNMENT) Mode = ChosenMode;
   return true;
 }

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "resources/StringTable.h"
 #include "resources/StatusTexts.h"
-#include "sidepanel/HierarchyPage.h"
+#include "document/HierarchyItems.h"
 
 namespace {
 

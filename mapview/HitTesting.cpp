@@ -11,7 +11,7 @@
 #include "document/ContainmentTable.h"
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cfloat>
 #include <vector>
 
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 
 namespace {

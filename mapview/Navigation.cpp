@@ -15,14 +15,12 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ViewLifecycle.h"
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "sidepanel/LayersPage.h"
-#include "sidepanel/SidePane.h"
 
 namespace vm = zw::viewmap;
 
@@ -266,10 +264,7 @@ void CZonewrightView::ZoomToUnit(int32_t u) {
                             zw::MsgIcon::Question) != zw::ID_MSG_YES)
       return;
     doc->Layers[layer].Flags |= LAYER_DISPLAYED;
-    if (g_pSidePane && g_pSidePane->LayersPage()) {
-      g_pSidePane->LayersPage()->FillLayerTree();
-      g_pSidePane->LayersPage()->Update();
-    }
+    Around().FillLayerTree(true);
   }
   RememberView(*this);
   const UnitGeometry& g = doc->Geometry[u];

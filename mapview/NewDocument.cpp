@@ -7,17 +7,12 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ViewTypes.h"
+#include "document/ViewTypes.h"
 #include "mapview/ZonewrightView.h"
 #include "resources/StringTable.h"
-#include "shell/SetupHierarchyPage.h"
 #include "resources/StatusTexts.h"
 #include "document/ProgramContext.h"
-#include "sidepanel/FindPage.h"
-#include "sidepanel/HierarchyEditing.h"
-#include "sidepanel/HierarchyPage.h"
-#include "sidepanel/LayersPage.h"
-#include "sidepanel/SidePane.h"
+#include "document/HierarchyItems.h"
 
 namespace {
 
@@ -25,38 +20,19 @@ constexpr uint32_t kToolQuery = 32773;
 constexpr unsigned kCreatingHierarchy = 321;
 constexpr unsigned kUntitled = 165;
 
-// Asks for the counts with the Setup Hierarchy page shown alone; false when
-// the user cancelled.
-bool AskForCounts(CZonewrightView& view) {
-  wxWindow* owner = view.GetHandle() ? static_cast<wxWindow*>(&view) : nullptr;
-  CWizardHierarchyPage page(owner, owner);
-  const int result = page.DoModal();
-  if (result == CWizardHierarchyPage::ID_CANCEL) return false;
-  if (result == CWizardHierarchyPage::ID_EMPTY) {
-    for (int l = LEVEL_TERRITORY; l <= LEVEL_REGION; ++l) Program().LevelCount[l] = 0;
-  } else if (result == CWizardHierarchyPage::ID_PREDEFINE) {
-    Program().LevelCount[LEVEL_TERRITORY] = page.TerritoryCount;
-    Program().LevelCount[LEVEL_DISTRICT] = page.DistrictCount;
-    Program().LevelCount[LEVEL_REGION] = page.RegionCount;
-  }
-  return true;
-}
-
 }  // namespace
 
 void CZonewrightView::SetUpNewDocument() {
   CZonewrightDoc* doc = GetDocument();
   if (!doc) return;
-  if (Program().AskHierarchySetup && !AskForCounts(*this)) return;
+  if (Program().AskHierarchySetup && !Around().AskHierarchyCounts(GetHandle() ? this : nullptr)) return;
 
   AlignmentLayer = Program().AlignmentLayer;
   if (!InitMapDocument()) return;
 
-  if (CHierarchyPage* page = HierarchyPage()) page->RebuildTree();
-  if (g_pSidePane) {
-    g_pSidePane->LayersPage()->FillLayerTree();
-    g_pSidePane->FindPage()->Reset();
-  }
+  doc->Notify(&IDocumentListener::TreeRebuilt);
+  Around().FillLayerTree(false);
+  Around().ResetFindPage();
 
   int32_t count[7] = {};
   int32_t pending[7] = {};

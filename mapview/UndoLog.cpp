@@ -1,7 +1,7 @@
 // The view's undo log: appending records under the current group, dropping
 // the oldest group of a full log, and replaying a group backwards (Undo) or
 // forwards (Redo) through the ordinary alignment operations.
-#include "mapview/UndoLog.h"
+#include "document/UndoLog.h"
 
 #include <wx/event.h>
 
@@ -11,14 +11,13 @@
 #include "document/Globals.h"
 #include "document/JournalState.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "resources/StatusTexts.h"
-#include "sidepanel/HierarchyPage.h"
 
 namespace {
 
@@ -67,74 +66,14 @@ bool ReadJournalAt(CZonewrightDoc& doc, uint32_t pos, JournalRecord* record, Hie
   return ok;
 }
 
-// The tree node of a changed name: new text, parent's children sorted.
-void ShowNewName(int item) {
-  CHierarchyPage* page = HierarchyPage();
-  if (!page || !page->Tree() || !g_pDoc) return;
-  const wxTreeItemId node = page->NodeOf(item);
-  if (!node.IsOk() || node == page->NodeOf(0)) return;
-  page->Tree()->SetItemText(node, zw::FromCp1252(g_pDoc->Items[item].Name));
-  const wxTreeItemId parent = page->Tree()->GetItemParent(node);
-  if (parent.IsOk()) page->Tree()->SortChildren(parent);
-}
-
 void SetItemName(CZonewrightDoc& doc, int item, const char* name) {
   zw::CopyToField(doc.Items[item].Name, sizeof doc.Items[item].Name, std::string(name));
-  ShowNewName(item);
-}
-
-// The item's node goes away; the next sibling, else the previous one, else
-// the parent becomes the page's current node.
-void RemoveTreeNode(int item) {
-  CHierarchyPage* page = HierarchyPage();
-  if (!page || !page->Tree()) return;
-  const wxTreeItemId node = page->NodeOf(item);
-  if (!node.IsOk() || node == page->NodeOf(0)) return;
-  wxTreeItemId next = page->Tree()->GetNextSibling(node);
-  if (!next.IsOk()) next = page->Tree()->GetPrevSibling(node);
-  if (!next.IsOk()) next = page->Tree()->GetItemParent(node);
-  const int select = next.IsOk() ? page->ItemOfNode(next) : -1;
-  // The page keeps its node table to itself: building the tree again is the
-  // one way to drop a node that leaves no stale handle behind.
-  page->RebuildTree();
-  if (select >= 0) page->SelectItem(select);
-  page->Tree()->Refresh();
-  page->Tree()->Update();
+  doc.Notify(&IDocumentListener::ItemRenamed, item);
 }
 
 }  // namespace
 
 // --- appending ------------------------------------------------------------------
-
-void CZonewrightView::AddUndoRecord(uint16_t action, uint32_t object, uint32_t oldValue, uint32_t newValue,
-                                    uint32_t flags) {
-  const uint16_t group = static_cast<uint16_t>(UndoGroup);
-  // A full log makes room by dropping earlier actions, never the current
-  // one: the log grows instead, so that every action undoes whole.
-  while (UndoPos >= kUndoLogRecords && UndoPos > 0 && UndoLog[0].Group != group) {
-    const int32_t before = UndoPos;
-    DropOldestUndoGroup();
-    if (UndoPos >= before) break;
-  }
-  const UndoRecord record{group, action, object, oldValue, newValue, flags & kUndoUnitFlag};
-  if (UndoPos < 0) UndoPos = 0;
-  if (static_cast<size_t>(UndoPos) < UndoLog.size()) UndoLog[static_cast<size_t>(UndoPos)] = record;
-  else UndoLog.push_back(record);
-  ++UndoPos;
-  UndoLimit = UndoPos;
-}
-
-void CZonewrightView::DropOldestUndoGroup() {
-  const int32_t limit = std::clamp<int32_t>(UndoLimit, 0, static_cast<int32_t>(UndoLog.size()));
-  if (limit == 0) return;
-  const uint16_t oldest = UndoLog[0].Group;
-  int32_t n = 1;
-  while (n < limit && UndoLog[static_cast<size_t>(n)].Group == oldest) ++n;
-  std::copy(UndoLog.begin() + n, UndoLog.begin() + limit, UndoLog.begin());
-  // Records that Redo could replay stay redoable.
-  UndoPos = std::max<int32_t>(0, UndoPos - n);
-  UndoLimit = limit - n;
-}
 
 void CZonewrightView::DropAnnotationUndoRecords(uint32_t kind) {
   const int32_t limit = std::clamp<int32_t>(UndoLimit, 0, static_cast<int32_t>(UndoLog.size()));
@@ -226,16 +165,14 @@ void ReplayReparent(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord
   if (item < 1 || !ValidItem(doc, item)) return;
   const int level = doc.Items[item].Level;
   if (level < LEVEL_TERRITORY || level > LEVEL_REGION) return;
-  CHierarchyPage* page = HierarchyPage();
   if (!redo) {
     // The item comes back into sight with its ancestors and descendants.
     doc.Items[item].Flags &= ~ITEM_DISPLAYED;
-    if (page) page->ToggleItemDisplay(item);
-    else doc.Items[item].Flags |= ITEM_DISPLAYED;
+    if (!view.Around().ToggleItemDisplay(item)) doc.Items[item].Flags |= ITEM_DISPLAYED;
   }
   doc.CurrentItem[level + 1] = static_cast<int>(redo ? r.New : r.Old);
   view.ReparentItem(item, false);
-  if (page) page->MoveTreeItem(item);
+  doc.Notify(&IDocumentListener::ItemMoved, item);
   Unite(out.region, view.GetItemScreenRect(item));
   out.redraw = true;
 }
@@ -254,17 +191,15 @@ void RestoreItem(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord& r
   it.PrevSibling = 0;
   it.NextSibling = 0;
   view.ReparentItem(item, false);
-  if (CHierarchyPage* page = HierarchyPage()) {
-    page->InsertTreeItem(item);
-    page->MoveTreeItem(item);
-  }
+  doc.Notify(&IDocumentListener::ItemInserted, item);
+  doc.Notify(&IDocumentListener::ItemMoved, item);
 }
 
 void RemoveItem(CZonewrightView& view, CZonewrightDoc& doc, const UndoRecord& r) {
   const int item = static_cast<int>(r.Object);
   if (item < kFirstUserItem || !ValidItem(doc, item) || doc.Items[item].Level < 0) return;
   view.DeleteItem(item);
-  if (doc.Items[item].Level < 0) RemoveTreeNode(item);
+  if (doc.Items[item].Level < 0) doc.Notify(&IDocumentListener::ItemDeleted, item);
 }
 
 void ReplayRename(CZonewrightDoc& doc, const UndoRecord& r, bool redo) {

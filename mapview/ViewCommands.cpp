@@ -7,12 +7,11 @@
 #include <cstdio>
 
 #include "document/LevelNames.h"
-#include "mapview/ViewDocument.h"
+#include "document/ViewDocument.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "sidepanel/HierarchyPage.h"
 
 namespace {
 
@@ -48,8 +47,7 @@ void CZonewrightView::OnViewLevelShading(int level) {
   const int unassigned = 6 - level;
   if (!(Flags & VF_SHOW_UNASSIGNED) && ValidItem(*doc, unassigned) &&
       (doc->Items[unassigned].Flags & ITEM_DISPLAYED)) {
-    if (CHierarchyPage* page = HierarchyPage()) page->ToggleItemDisplay(unassigned);
-    else doc->Items[unassigned].Flags &= ~ITEM_DISPLAYED;
+    if (!Around().ToggleItemDisplay(unassigned)) doc->Items[unassigned].Flags &= ~ITEM_DISPLAYED;
   }
   ZoomToFullExtent(true);
 }

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "mapview/ViewLifecycle.h"
-#include "mapview/ViewTypes.h"
+#include "document/ViewTypes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
-#include "sidepanel/DragTreeCtrl.h"
+#include "platform/gui/DragBroker.h"
 
 void CZonewrightView::BindDragDropEvents() {
   DragBroker().RegisterTarget(this, [this](const wxPoint& screen, int keys) {

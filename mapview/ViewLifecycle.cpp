@@ -13,12 +13,8 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "resources/StringTable.h"
-#include "shell/MainFrame.h"
+#include "mapview/ViewGlobals.h"
 #include "document/ProgramContext.h"
-#include "sidepanel/FindPage.h"
-#include "sidepanel/HierarchyPage.h"
-#include "sidepanel/LayersPage.h"
-#include "sidepanel/SidePane.h"
 
 namespace {
 constexpr uint32_t kToolQuery = 32773;
@@ -100,7 +96,7 @@ void CZonewrightView::OnInitialUpdate(const ViewOpenRequest& request) {
   // The map sets its own scroll scale on its first drawing.
   if (GetHandle()) SetScrollbars(0, 0, 0, 0);
   // The frame and the empty view are painted before anything loads.
-  if (g_pMainFrame) g_pMainFrame->PaintNow();
+  Around().PaintFrameNow();
   // The empty document of the start-up never loads anything.
   if (!request.started) return;
   wizardOpening_ = request.wizardRunning;
@@ -113,34 +109,32 @@ void CZonewrightView::OnInitialUpdate(const ViewOpenRequest& request) {
     if (g_pDoc) g_pDoc->Title = DocumentTitleFromPath(request.openPath);
     StartTimer(IDT_OPEN_DOCUMENT, 500);
   }
-  if (g_pSidePane) g_pSidePane->ShowLayersTab();
+  Around().ShowLayersTab();
 }
 
 void CZonewrightView::RunLoadSequence() {
   CZonewrightDoc* doc = GetDocument();
   if (!doc) return;
-  auto fail = [doc] {
+  auto fail = [this, doc] {
     // Nothing of the file is kept: a later Save must not write over it.
     doc->Title = zw::LoadString(165);
     Program().DocPath.clear();
     SetStatusText(kIdleStatusText);
-    if (g_pMainFrame) g_pMainFrame->SetFocus();
+    Around().FocusFrame();
   };
   if (!InitMapDocument()) {
     fail();
     return;
   }
-  if (CHierarchyPage* page = HierarchyPage()) page->RebuildTree();
+  doc->Notify(&IDocumentListener::TreeRebuilt);
   // The reader replays the journal and takes the stored view state.
   const bool hasFile = !Program().DocPath.empty();
   if (hasFile && !doc->ReadDocumentFile(Program().DocPath)) {
     fail();
     return;
   }
-  if (g_pSidePane) {
-    g_pSidePane->LayersPage()->FillLayerTree();
-    g_pSidePane->FindPage()->Reset();
-  }
+  Around().FillLayerTree(false);
+  Around().ResetFindPage();
   FillEmptyDrawOrder(*doc, AlignmentLayer);
   // Brings the geometry to the stored projection; nothing when it matches.
   ReprojectDocument();
@@ -154,7 +148,7 @@ void CZonewrightView::RunLoadSequence() {
     MapReady = 1;
     RequestRedraw(static_cast<const RectL*>(nullptr), true);
   }
-  if (g_pMainFrame) g_pMainFrame->SetFocus();
+  Around().FocusFrame();
 }
 
 // --- timers -------------------------------------------------------------------

@@ -1,7 +1,7 @@
-// The one map view of the open document. It owns the display state, the open
-// layer files, the working buffers of drawing and editing and the undo log.
-// Everything that needs no window (loading, mapping, alignment) works on a
-// view whose window was never created.
+// The one map view of the open document: its window, drawing and tools on
+// top of CViewCore, which holds the open layer files, the display state, the
+// undo log and everything else that needs no window (loading, mapping,
+// alignment), so that it works on a view whose window was never created.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "document/Records.h"
-#include "mapview/UndoLog.h"
-#include "mapview/ViewMapping.h"
-#include "mapview/ViewTypes.h"
+#include "document/UndoLog.h"
+#include "document/ViewCore.h"
+#include "document/ViewMapping.h"
+#include "document/ViewTypes.h"
+#include "mapview/ViewHost.h"
 #include "platform/File.h"
 
 class CZonewrightDoc;
@@ -42,14 +44,7 @@ struct ViewOpenRequest {
   bool wizardRunning = false;  // the wizard finishes the opening itself
 };
 
-// A layer file held open by the view, memory-mapped so that reading a unit's
-// parts by offset costs no system call.
-struct OpenLayerFile {
-  zw::MappedFile map;
-  std::string path;
-};
-
-class CZonewrightView : public wxScrolledCanvas {
+class CZonewrightView : public wxScrolledCanvas, public CViewCore {
  public:
   // A view without a window; Create() gives it one later.
   CZonewrightView();
@@ -58,9 +53,6 @@ class CZonewrightView : public wxScrolledCanvas {
   static bool (*LeftButtonHeld)();
   static bool DisplayLeftButtonHeld();
   ~CZonewrightView() override;
-
-  CZonewrightDoc* GetDocument() const { return document_; }
-  void SetDocument(CZonewrightDoc* doc) { document_ = doc; }
 
   // --- window and life cycle (ViewLifecycle.cpp) ----------------------------
   // Gives the view its window, child of parent; binds every concern's events.
@@ -77,10 +69,15 @@ class CZonewrightView : public wxScrolledCanvas {
   bool IsTimerRunning(int id) const;
   void SetTimerHandler(int id, std::function<void()> handler);
   void OnViewTimer(int id);
+  // The windows around the view (the program's wiring sets it); without one
+  // the view asks them nothing.
+  IViewHost* Host = nullptr;
+  IViewHost& Around();
+  // The closing document's view is no longer the program's current one.
+  void DocumentClosing() override;
 
   // --- state and mapping ---------------------------------------------------
-  void ResetViewState();
-  uint32_t SetTool(uint32_t tool) { CurrentTool = tool; return tool; }
+  void ResetViewState() override;
   // The map mapping (logical (0, 0) at the window centre, y down, 16,000
   // units across the longer side) and the pixel mapping; both recompute
   // Scale, HalfWidth and HalfHeight and record the transform in DcMap. The
@@ -88,9 +85,6 @@ class CZonewrightView : public wxScrolledCanvas {
   void PrepareMapDC(wxDC* dc);
   void PrepareDeviceDC(wxDC* dc);
   void SetupClipAndPage(wxDC* dc);
-  PointL MapToDevice(float x, float y) const;
-  double DeviceToMapX(int32_t x) const;
-  double DeviceToMapY(int32_t y) const;
   // Two logical points (a rectangle) to device points, in the map mapping.
   void LogicalToDevice(PointL points[2]);
   // A rectangle in logical units as device pixels, both end pixels included;
@@ -107,7 +101,6 @@ class CZonewrightView : public wxScrolledCanvas {
   wxSize DetachedClientSize{0, 0};
   // (ViewBlock conversions: mapview/ViewMapping.h)
   // Working buffers, allocated by the constructor.
-  std::vector<UndoRecord> UndoLog;
   std::vector<RectL> PlacedLabelRects;
   int32_t PlacedLabelCount = 0;
   std::vector<PointL> PolyPoints;
@@ -117,40 +110,13 @@ class CZonewrightView : public wxScrolledCanvas {
   void AllocPointBuffers();
 
   // --- cartography ----------------------------------------------------------
-  void LoadMapLayer(int layerCode, const std::string& path);
-  bool InitMapDocument();
   // File New: asks for the hierarchy when Program().AskHierarchySetup is set,
   // prepares the map and creates the requested items (NewDocument.cpp).
   void SetUpNewDocument();
 
-  // --- projection -----------------------------------------------------------
-  void InitProjection();
-  void ProjectPoint(float* x, float* y);
-  void UnprojectPoint(float* x, float* y);
-  // Brings the document's geometry and annotations to the state of
-  // VF_EQUAL_AREA; nothing happens when they are in that state already.
-  void ReprojectDocument();
-  // 1 while the document's unit geometry and annotation anchors hold
-  // projected coordinates. A document file reader that projects annotations
-  // as it reads them leaves this as it is: the reader's final
-  // ReprojectDocument then converts whatever the stored flags changed.
-  uint8_t GeometryProjected = 0;
-  // The unit's block in its open layer file (whole and in bounds), else null;
-  // *end receives the offset just past the block.
-  const uint8_t* UnitBlockInFile(const MapUnit& unit, uint64_t* end) const;
-
-  // --- alignment operations -------------------------------------------------
-  void RelinkUnit(uint32_t unit, int item);
-  void RelinkUnit(uint32_t unit);  // into the current territory
+  // --- alignment operations (the others: CViewCore) --------------------------
   void AssignUnit(int32_t unit, bool redraw);
-  void AlignLinkedUnits(uint32_t unit);
-  void ReparentItem(int item, bool writeUndo);
-  bool DeleteItem(int item);
   bool DropDraggedItem();
-  // Appends one record to the undo log under the current group.
-  void AddUndoRecord(uint16_t action, uint32_t object, uint32_t oldValue, uint32_t newValue,
-                     uint32_t flags);
-  void DropOldestUndoGroup();
   // Undo and redo of the newest (next) group, and the Edit menu entries
   // (UndoLog.cpp). Each command re-checks its own enabling rule.
   void BindUndoEvents();
@@ -396,66 +362,35 @@ class CZonewrightView : public wxScrolledCanvas {
   // handling would move the window.
   std::shared_ptr<wxEvtHandler> NavigationHandler;
 
-  // --- map geometry ---------------------------------------------------------
-  float Extent[4] = {FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
-  float Zoom = 0.9f;
-  float CenterX = 0, CenterY = 0;
-  float HalfWidth = 0, HalfHeight = 0;
-  float Scale = 0;
-  float LogicalPerPixel = 0;
-  float PointClassLimits[5] = {360, 50, 10, 2, 0.4f};
-  float LineClassLimits[5] = {360, 60, 10, 1.5f, 0.25f};
-  float PrevZoom = 0, PrevCenterX = 0, PrevCenterY = 0;
+  // --- window geometry (the map's: CViewCore) ----------------------------------
   int32_t HScrollPos = 0, VScrollPos = 0, HScrollPage = 0, VScrollPage = 0;
   RectL PageRect = {};
   float PrintFactor = 1;
 
-  // --- display and editing state ---------------------------------------------
-  uint32_t Flags = 0;
-  uint32_t CurrentTool = 0;
-  uint32_t ResumeTool = 0;
-  int32_t CurrentLevel = 3;
-  int32_t AlignmentLayer = -1;
-  int32_t HierarchySlot = 0;
-  int32_t HitUnit[kLayerSlots] = {};
-  int32_t SelectedShape = -1, SelectedText = -1, SelectedPushpin = -1;
-  int32_t LastText = 0, LastPushpin = 0;
-  int32_t LabelStyleIndex = 0, LabelTarget = -1;
-  int32_t HandleIndex = -1;
+  // --- display and editing state of the window (the rest: CViewCore) ----------
   int32_t TrackKind = 0, HitKind = 0, HitIndex = 0;
   RectL TrackRect = {};
-  int32_t UndoPos = 0, UndoLimit = 0, UndoGroup = 0;
-  double DistanceTotal = 0, DistanceLeg = 0;
   double AutoAlignLimit = 0;
   COLORREF DefaultFill = 0;
   int32_t GraphicFormat = -1;
   std::string GraphicPath;
   std::string TitleTemplate, SubtitleTemplate, Title, Subtitle;
   std::string LastShieldText;
-  int32_t AccountsLayer = -1;
   int32_t PolyCount = 0;
   int32_t RedrawQueueCount = 0;
 
   // State bytes.
   uint8_t HierarchyTabActive = 0, Drawing = 0, SnapshotsValid = 0, BackBufferValid = 0;
-  uint8_t MapTipShown = 0, NoTreeRefresh = 0, AutoAligning = 0, Replaying = 0;
+  uint8_t MapTipShown = 0;
   uint8_t PrintDirect = 0, MapReady = 0, WheelScrolling = 0, Printing = 0;
   uint8_t PrintPrepared = 0, RepaintAfterPrint = 0, TipBackgroundValid = 0;
   uint8_t NeverDefer = 0, OutsideRedrawArea = 0;
-
-  // --- layer files and buffers ------------------------------------------------
-  std::array<std::unique_ptr<OpenLayerFile>, kLayerSlots> LayerFiles;
-  int32_t LayerFileOpen[kLayerSlots] = {};
-  int32_t LayerCode[kLayerSlots] = {};
-  int32_t FirstUnit[kLayerSlots] = {};
-  LayerFileUnit CurUnitRec = {};
 
  protected:
   // Input filtering before the view's handlers see an event.
   bool TryBefore(wxEvent& event) override;
 
  private:
-  CZonewrightDoc* document_ = nullptr;
   std::map<int, std::unique_ptr<wxTimer>> timers_;
   std::map<int, std::function<void()>> timerHandlers_;
   std::vector<int> keysDown_;

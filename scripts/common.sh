@@ -9,7 +9,7 @@ ZW_PACKAGES=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev unixodbc-dev libgif-dev
-  xvfb xauth fonts-liberation libxtst-dev
+  xvfb xauth fonts-liberation libxtst-dev python3
 )
 
 # Installs the packages named (default: ZW_PACKAGES) that are not installed.

@@ -19,6 +19,7 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/ViewGlobals.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/CommandIds.h"
@@ -73,6 +74,8 @@ bool IsRoutable(const wxEvent& event) {
 }
 
 }  // namespace
+
+CMainFrame* g_pMainFrame = nullptr;
 
 CMainFrame::CMainFrame()
     : wxFrame(nullptr, wxID_ANY, zw::FromCp1252(theApp.ProductName), wxPoint(0, 0), wxSize(800, 580)) {

@@ -104,6 +104,9 @@ class CMainFrame : public wxFrame, public IStatusBarHost {
   wxLongLong lastProgressPaint_ = 0;  // when the bar was last painted
 };
 
+// The program's main frame, null while there is none.
+extern CMainFrame* g_pMainFrame;
+
 // The toolbar's and the frame's pictures, drawn by the program.
 wxBitmap ToolPicture(int commandId);
 wxIcon FrameIcon();

@@ -30,6 +30,7 @@
 #include "shell/DialogImageArchive.h"
 #include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
+#include "shell/ProgramWiring.h"
 #include "shell/SplashWnd.h"
 
 CZonewrightApp theApp;
@@ -100,28 +101,6 @@ std::string ExecutableBaseName() {
 }
 
 wxHtmlHelpController* g_help = nullptr;
-
-// The file commands of a document and its view: Save on the view, Save As
-// and Close on the document, each with its update rule. A handler re-checks
-// its rule, since an accelerator runs it without asking the rule first.
-void BindFileCommands(CZonewrightDoc* doc, CZonewrightView* view) {
-  constexpr int kFileClose = 57602, kFileSave = 57603, kFileSaveAs = 57604;
-  auto hasUnits = [doc] { return doc->UnitCount != 0; };
-  auto canSave = [hasUnits] { return hasUnits() && !theApp.DocPath.empty(); };
-  view->Bind(wxEVT_MENU, [doc, canSave](wxCommandEvent&) {
-    if (canSave()) doc->WriteDocumentFile(theApp.DocPath);
-  }, zw::WxId(kFileSave));
-  view->Bind(wxEVT_UPDATE_UI, [canSave](wxUpdateUIEvent& e) { e.Enable(canSave()); }, zw::WxId(kFileSave));
-  view->Bind(wxEVT_UPDATE_UI, [hasUnits](wxUpdateUIEvent& e) { e.Enable(hasUnits()); }, zw::WxId(kFileClose));
-  doc->Bind(wxEVT_MENU, [doc, hasUnits](wxCommandEvent&) {
-    if (hasUnits()) doc->OnFileSaveAs();
-  }, zw::WxId(kFileSaveAs));
-  doc->Bind(wxEVT_UPDATE_UI, [hasUnits](wxUpdateUIEvent& e) { e.Enable(hasUnits()); }, zw::WxId(kFileSaveAs));
-  // The close may delete the document; nothing touches it afterwards.
-  doc->Bind(wxEVT_MENU, [doc, hasUnits](wxCommandEvent&) {
-    if (hasUnits()) doc->OnFileClose();
-  }, zw::WxId(kFileClose));
-}
 
 zw::FileChooser g_fileChooser;
 zw::LinkLauncher g_linkLauncher;
@@ -346,10 +325,8 @@ bool CZonewrightApp::CloseCurrentDocument() {
 bool CZonewrightApp::CreateDocument() {
   auto* doc = new CZonewrightDoc();
   auto* view = new CZonewrightView();
-  view->SetDocument(doc);
   document_ = doc;
-  BindFileCommands(doc, view);
-  if (MainFrame) MainFrame->AttachView(view);
+  WireDocument(MainFrame, doc, view);
   ViewOpenRequest request;
   request.started = Started;
   request.newDocument = NewDocument;

@@ -1,7 +1,7 @@
 // The editing commands of the Hierarchy tab: new items, merge, delete,
 // rename, colour, display, the add-folder commands, the context menu and
 // the drop of one tree item on another.
-#include "sidepanel/HierarchyEditing.h"
+#include "sidepanel/HierarchyPage.h"
 
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -14,7 +14,8 @@
 #include "document/JournalState.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/UndoLog.h"
+#include "document/UndoLog.h"
+#include "mapview/ViewGlobals.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kUndoTool = 57643, kRedoTool = 57644;
 constexpr size_t kNameBytes = 19;
 
 bool HasItems() { return g_pDoc && g_pDoc->Items && g_pDoc->ItemCount >= 3; }
@@ -75,94 +75,14 @@ class ReplayingScope {
 
 }  // namespace
 
-bool IsReservedItemName(const std::string& name) {
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper == "UNASSIGNED") return true;
-  if (upper.size() < 2 || upper.front() != '[' || upper.back() != ']') return false;
-  const std::string inner = upper.substr(1, upper.size() - 2);
-  for (unsigned id = 5001; id <= 5056; ++id) {
-    if (inner == zw::LoadString(id)) return true;
-  }
-  return false;
-}
-
-COLORREF DefaultItemColor(int level) {
-  if (!HasItems()) return 0xFFFFFF;
-  CZonewrightDoc& doc = *g_pDoc;
-  int count = 0;
-  for (int i = kFirstUserItem; i <= doc.ItemCount; ++i)
-    if (std::abs(static_cast<int>(doc.Items[i].Level)) == level) ++count;
-  for (int h = 0; h < 3; ++h) {
-    if (!doc.AltItems[h]) continue;
-    for (int i = kFirstUserItem; i <= doc.AltItemCount[h]; ++i)
-      if (std::abs(static_cast<int>(doc.AltItems[h][i].Level)) == level) ++count;
-  }
-  int rgb[4] = {255, 255, 255, 0};
-  std::sscanf(zw::LoadString(3001u + static_cast<unsigned>(count % 100)).c_str(), "%d %d %d %d", &rgb[0], &rgb[1],
-              &rgb[2], &rgb[3]);
-  return static_cast<COLORREF>(rgb[0] + 256 * rgb[1] + 65536 * rgb[2]);
-}
-
-// The document side of a new item: record, undo record and its place under
-// the current item of the level above. n receives the new number.
-static AddItemResult CreateHierarchyItem(int level, const std::string& name, int& n) {
-  if (!HasItems() || !g_pView || level < LEVEL_TERRITORY || level > LEVEL_REGION) return AddItemResult::Refused;
-  CZonewrightDoc& doc = *g_pDoc;
-  if (IsReservedItemName(name)) {
-    doc.CurrentItem[LEVEL_TERRITORY] = 3;
-    doc.CurrentItem[LEVEL_DISTRICT] = 2;
-    doc.CurrentItem[LEVEL_REGION] = 1;
-    return AddItemResult::Reserved;
-  }
-  if (doc.ItemCount - kFirstUserItem + 2 >= kMaxUserItems) {
-    Program().ShowError(10036);
-    return AddItemResult::Refused;
-  }
-  n = doc.ItemCount + 1;
-  if (!doc.GrowItemArrays(n)) return AddItemResult::Refused;
-  doc.ItemCount = n;
-  doc.CurrentItem[level] = n;
-  HierarchyItem& it = doc.Items[n];
-  std::memset(&it, 0, sizeof it);
-  char code[16];
-  std::snprintf(code, sizeof code, "H%04d", n);
-  zw::CopyToField(it.Code, sizeof it.Code, code);
-  zw::CopyToField(it.Name, kNameBytes + 1, name.substr(0, kNameBytes));
-  it.Level = static_cast<int16_t>(level);
-  it.Colour = DefaultItemColor(level);
-  it.Flags = ITEM_NO_MEMBERS;
-  it.Created = doc.RecordDate;
-  it.Changed = doc.RecordDate;
-  doc.AppendJournalRecord(JOURNAL_NEW_ITEM, n, JOURNAL_ITEM);
-  if (!g_pView->Replaying && g_pView->CurrentTool != kUndoTool && g_pView->CurrentTool != kRedoTool)
-    g_pView->AddUndoRecord(UNDO_ADD_ITEM, static_cast<uint32_t>(n), static_cast<uint32_t>(level), 0, 0);
-  g_pView->ReparentItem(n, false);
-  return AddItemResult::Added;
-}
-
-AddItemResult AddHierarchyItem(int level, const std::string& name) {
-  if (CHierarchyPage* page = HierarchyPage()) return page->AddHierarchyItem(level, name);
-  // Without a side panel: the item is displayed with its ancestors.
-  int n = 0;
-  const AddItemResult result = CreateHierarchyItem(level, name, n);
-  if (result != AddItemResult::Added) return result;
-  CZonewrightDoc& doc = *g_pDoc;
-  for (int p = n, steps = 0; steps <= doc.ItemCount && p >= 0 && p <= doc.ItemCount; ++steps) {
-    doc.Items[p].Flags |= ITEM_DISPLAYED;
-    if (p == 0) break;
-    p = doc.Items[p].Parent;
-  }
-  doc.MarkModified();
-  return result;
-}
-
 // --- page members --------------------------------------------------------------
 
 AddItemResult CHierarchyPage::AddHierarchyItem(int level, const std::string& name) {
-  int n = 0;
-  const AddItemResult result = CreateHierarchyItem(level, name, n);
-  if (result != AddItemResult::Added) return result;
+  return ::AddHierarchyItem(level, name);
+}
+
+void CHierarchyPage::ShowAddedItem(int n) {
+  if (!IsItem(n) || !g_pView) return;
   CZonewrightDoc& doc = *g_pDoc;
   const int parent = doc.Items[n].Parent;
   const wxTreeItemId parentNode = parent < kFirstUserItem || !NodeOf(parent).IsOk() ? NodeOf(0) : NodeOf(parent);
@@ -174,9 +94,10 @@ AddItemResult CHierarchyPage::AddHierarchyItem(int level, const std::string& nam
   AddingItem = 1;
   SelectItem(n);
   AddingItem = 0;
-  ToggleItemDisplay(n);
-  doc.MarkModified();
-  return AddItemResult::Added;
+  // The document displayed the item with its ancestors; the tree shows it
+  // as the item's check box would have.
+  if (ItemAt(3).Flags & ITEM_DISPLAYED) g_pView->Flags |= VF_SHOW_UNASSIGNED;
+  RefreshItems();
 }
 
 void CHierarchyPage::MergeItemInto(int source, int target) {

@@ -9,6 +9,8 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
+#include "document/HierarchyItems.h"
+#include "mapview/ViewGlobals.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "sidepanel/HierarchyImages.h"
@@ -22,48 +24,7 @@ bool IsItem(int item) { return HasItems() && item >= 0 && item <= g_pDoc->ItemCo
 HierarchyItem& ItemAt(int item) { return g_pDoc->Items[item]; }
 std::string NameOf(int item) { return zw::FieldText(ItemAt(item).Name, sizeof ItemAt(item).Name); }
 
-// Whether a territory holds a member that counts.
-bool TerritoryHasMembers(int item, bool onlyDisplayed) {
-  CZonewrightDoc& doc = *g_pDoc;
-  uint32_t m = ItemAt(item).FirstChild;
-  const int64_t bound = static_cast<int64_t>(doc.UnitCount) + doc.AccountCount + 1;
-  for (int64_t steps = 0; m != 0 && steps <= bound; ++steps) {
-    if (m >= static_cast<uint32_t>(kAccountBase)) {
-      const uint32_t a = m - kAccountBase;
-      if (!doc.Accounts || a < 1 || a > static_cast<uint32_t>(doc.AccountCount)) return false;
-      if (!onlyDisplayed || (doc.Accounts[a].Flags & 1)) return true;
-      m = doc.Accounts[a].NextMember;
-      continue;
-    }
-    if (!doc.Units || m > static_cast<uint32_t>(doc.UnitCount)) return false;
-    const MapUnit& u = doc.Units[m];
-    if (g_pView && u.Layer == g_pView->AlignmentLayer && (!onlyDisplayed || (u.Flags & UNIT_DRAWN))) return true;
-    m = u.NextMember;
-  }
-  return false;
-}
-
-bool MembersTest(int item, bool onlyDisplayed, bool onlyShownTerritories) {
-  if (!IsItem(item)) return false;
-  const int level = ItemAt(item).Level;
-  if (level < LEVEL_TERRITORY) return false;
-  if (item == 0) return true;
-  auto territoryCounts = [&](int t) {
-    if (onlyShownTerritories && !(ItemAt(t).Flags & ITEM_DISPLAYED)) return false;
-    return TerritoryHasMembers(t, onlyDisplayed);
-  };
-  if (level == LEVEL_TERRITORY) return territoryCounts(item);
-  int x = g_pDoc->NextItem(item, item);
-  for (int steps = 0; x != 0 && steps <= g_pDoc->ItemCount; ++steps, x = g_pDoc->NextItem(x, item)) {
-    if (ItemAt(x).Level == LEVEL_TERRITORY && territoryCounts(x)) return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-bool ItemHasAlignmentMembers(int item, bool onlyDisplayed) { return MembersTest(item, onlyDisplayed, false); }
-bool ItemHasDisplayedMembers(int item, bool onlyDisplayed) { return MembersTest(item, onlyDisplayed, true); }
 
 CHierarchyPage* HierarchyPage() { return g_hierarchyPage; }
 void SetHierarchyPage(CHierarchyPage* page) { g_hierarchyPage = page; }
@@ -419,6 +380,30 @@ void CHierarchyPage::SelectItem(int item) {
 void CHierarchyPage::RestoreExpandState(int item) {
   if (!IsItem(item) || item < kFirstUserItem) return;
   ExpandQuietly(NodeOf(item), !(ItemAt(item).Flags & ITEM_COLLAPSED));
+}
+
+void CHierarchyPage::ShowItemName(int item) {
+  if (!tree_ || !IsItem(item)) return;
+  const wxTreeItemId node = NodeOf(item);
+  if (!node.IsOk() || node == NodeOf(0)) return;
+  tree_->SetItemText(node, zw::FromCp1252(g_pDoc->Items[item].Name));
+  const wxTreeItemId parent = tree_->GetItemParent(node);
+  if (parent.IsOk()) tree_->SortChildren(parent);
+}
+
+void CHierarchyPage::RemoveItemNode(int item) {
+  if (!tree_) return;
+  const wxTreeItemId node = NodeOf(item);
+  if (!node.IsOk() || node == NodeOf(0)) return;
+  wxTreeItemId next = tree_->GetNextSibling(node);
+  if (!next.IsOk()) next = tree_->GetPrevSibling(node);
+  if (!next.IsOk()) next = tree_->GetItemParent(node);
+  const int select = next.IsOk() ? ItemOfNode(next) : -1;
+  // The node table keeps no stale handle when the tree is built again.
+  RebuildTree();
+  if (select >= 0) SelectItem(select);
+  tree_->Refresh();
+  tree_->Update();
 }
 
 // --- notifications ---------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The Hierarchy tab of the side panel: the sales hierarchy as a tree. The
-// document, journal replay, undo and the alignment operations keep the tree in
-// step through these operations; items are addressed by their index in
-// CZonewrightDoc::Items.
+// page listens to the open document, whose journal replay, undo and
+// alignment operations keep the tree in step through the listener's events;
+// items are addressed by their index in CZonewrightDoc::Items.
 #pragma once
 
 #include <wx/panel.h>
@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentListener.h"
+#include "document/HierarchyItems.h"
 #include "sidepanel/DragTreeCtrl.h"
-#include "sidepanel/HierarchyEditing.h"
 
 class wxButton;
 class wxImageList;
@@ -37,7 +38,7 @@ enum : int {
 // State images of the check boxes.
 enum : int { CHECK_NONE = 0, CHECK_OFF = 1, CHECK_ON = 2, CHECK_PARTLY = 3, CHECK_RED = 4 };
 
-class CHierarchyPage : public wxPanel, public IDragTreeOwner {
+class CHierarchyPage : public wxPanel, public IDragTreeOwner, public IDocumentListener {
  public:
   explicit CHierarchyPage(wxWindow* parent);
   ~CHierarchyPage() override;
@@ -63,8 +64,28 @@ class CHierarchyPage : public wxPanel, public IDragTreeOwner {
   void SelectItem(int item);
   // Expands or collapses an item's node from its collapsed flag.
   void RestoreExpandState(int item);
+  // A new item's node under its parent's, shown and selected.
+  void ShowAddedItem(int item);
+  // A node's text after its item's name changed; its siblings sorted again.
+  void ShowItemName(int item);
+  // The node of a deleted item goes away; the next sibling, else the
+  // previous one, else the parent becomes the current node.
+  void RemoveItemNode(int item);
+
+  // --- IDocumentListener -----------------------------------------------------
+  void ItemInserted(int item) override { InsertTreeItem(item); }
+  void ItemAdded(int item) override { ShowAddedItem(item); }
+  void ItemMoved(int item) override { MoveTreeItem(item); }
+  void ItemIconChanged(int item) override { UpdateItemIcon(item); }
+  void ItemRenamed(int item) override { ShowItemName(item); }
+  void ItemDeleted(int item) override { RemoveItemNode(item); }
+  void ItemExpandStateRead(int item) override { RestoreExpandState(item); }
+  void ItemsRefreshed() override { RefreshItems(); }
+  void TreeRebuilt() override { RebuildTree(); }
+  void TreeCleared() override { DeleteAllNodes(); }
 
   // --- editing -------------------------------------------------------------
+  // The document's AddHierarchyItem; the node appears through ItemAdded.
   AddItemResult AddHierarchyItem(int level, const std::string& name);
   void MergeItemInto(int source, int target);
   void ToggleItemDisplay(int item);
@@ -137,13 +158,8 @@ class CHierarchyPage : public wxPanel, public IDragTreeOwner {
   bool closeAfterPopup_ = false;  // a command closed it meanwhile
 };
 
-// Whether an item has members on the alignment layer (only displayed ones
-// when asked); the second counts only territories that are displayed.
-bool ItemHasAlignmentMembers(int item, bool onlyDisplayed);
-bool ItemHasDisplayedMembers(int item, bool onlyDisplayed);
-
-// The page of the side panel, or null while there is no side panel. Callers
-// test for null.
+// The page of the side panel, or null while there is no side panel (for the
+// side panel's and the frame's own use). Callers test for null.
 CHierarchyPage* HierarchyPage();
 // The side panel registers its page on creation and clears it (null) when the
 // page goes away.

@@ -4,12 +4,15 @@
 #include <wx/sizer.h>
 
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/StringTable.h"
 #include "sidepanel/FindPage.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/LayersPage.h"
+
+CSidePane* g_pSidePane = nullptr;
 
 CSidePane::CSidePane(wxWindow* parent) : wxPanel(parent, kBarId) {
   tabs_ = new wxNotebook(this, kTabControlId);
@@ -42,6 +45,11 @@ void CSidePane::SelectTab(int index) {
 }
 
 int CSidePane::SelectedTab() const { return tabs_->GetSelection(); }
+
+void CSidePane::ShowDocument(CZonewrightDoc* doc) {
+  ListenTo(doc);
+  hierarchy_->ListenTo(doc);
+}
 
 void CSidePane::ClearPanes() {
   layers_->DeleteAllNodes();

@@ -1,9 +1,12 @@
 // The side panel at the left of the main frame: a tab control (id 1007) with
-// the Layers, Hierarchy and Find pages. Every subsystem reaches the pages
-// through g_pSidePane, which the main frame sets when it builds the panel.
+// the Layers, Hierarchy and Find pages. The windows above it reach the pages
+// through g_pSidePane, which the main frame sets when it builds the panel;
+// the panel listens to the open document to empty its pages when it closes.
 #pragma once
 
 #include <wx/panel.h>
+
+#include "document/DocumentListener.h"
 
 class wxNotebook;
 class wxBookCtrlEvent;
@@ -11,7 +14,7 @@ class CLayersPage;
 class CHierarchyPage;
 class CFindPage;
 
-class CSidePane : public wxPanel {
+class CSidePane : public wxPanel, public IDocumentListener {
  public:
   enum { kTabLayers = 0, kTabHierarchy = 1, kTabFind = 2 };
   static constexpr int kTabControlId = 1007;
@@ -30,6 +33,9 @@ class CSidePane : public wxPanel {
   // Document close: empties both trees and the find list and goes back to the
   // Layers tab.
   void ClearPanes();
+  void DocumentClosing() override { ClearPanes(); }
+  // The pane and its hierarchy tree listen to the document (null: to none).
+  void ShowDocument(CZonewrightDoc* doc);
 
   wxNotebook* Tabs() const { return tabs_; }
   CLayersPage* LayersPage() const { return layers_; }
@@ -46,3 +52,6 @@ class CSidePane : public wxPanel {
   CHierarchyPage* hierarchy_ = nullptr;
   CFindPage* find_ = nullptr;
 };
+
+// The side panel of the main frame, null while there is none.
+extern CSidePane* g_pSidePane;

@@ -6,6 +6,7 @@
 
 #include "document/Cartography.h"
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "platform/AppFolders.h"
 #include "platform/Text.h"
 #include "platform/Settings.h"

@@ -8,6 +8,7 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/ViewGlobals.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
 #include "platform/Settings.h"

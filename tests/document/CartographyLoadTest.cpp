@@ -16,13 +16,13 @@
 #include "document/Globals.h"
 #include "document/UnitIndex.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/File.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/VirtualMemory.h"
 #include "resources/StringTable.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/ChainChecks.h"
 #include "tests/support/ReferenceSort.h"
@@ -39,7 +39,6 @@ class CartographyLoad : public zw::test::ProgramTest {
  protected:
   void TearDown() override {
     g_pDoc = nullptr;
-    g_pView = nullptr;
     view.reset();
     doc.reset();
     SetUnitLimitForTesting(0);
@@ -53,10 +52,9 @@ class CartographyLoad : public zw::test::ProgramTest {
 
   void MakeDocument() {
     doc = std::make_unique<CZonewrightDoc>();
-    view = std::make_unique<CZonewrightView>();
+    view = std::make_unique<CViewCore>();
     view->SetDocument(doc.get());
     g_pDoc = doc.get();
-    g_pView = view.get();
   }
 
   bool Load() {
@@ -100,7 +98,7 @@ class CartographyLoad : public zw::test::ProgramTest {
   }
 
   std::unique_ptr<CZonewrightDoc> doc;
-  std::unique_ptr<CZonewrightView> view;
+  std::unique_ptr<CViewCore> view;
 };
 
 // --- layer slots ------------------------------------------------------------
@@ -230,7 +228,7 @@ TEST_F(CartographyLoad, UnitRecordsIndexesAndMembership) {
   ASSERT_TRUE(Load());
   ASSERT_EQ(doc->UnitCount, 4);
   EXPECT_EQ(view->AlignmentLayer, 2);
-  EXPECT_EQ(theApp.AlignmentLayer, 2);
+  EXPECT_EQ(Program().AlignmentLayer, 2);
 
   const MapUnit& road = doc->Units[1];
   EXPECT_STREQ(road.Code, "R1");
@@ -588,7 +586,7 @@ uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
 }
 
 // Everything the load leaves in the document and the view, in one number.
-uint64_t LoadedStateHash(CZonewrightDoc& doc, const CZonewrightView& view) {
+uint64_t LoadedStateHash(CZonewrightDoc& doc, const CViewCore& view) {
   const std::span<const UnitIndexEntry> names = doc.SortedNameIndex();
   const int32_t counts[] = {doc.UnitCount, doc.CodeIndexCount, static_cast<int32_t>(names.size()), doc.ItemCount,
                             doc.LayerCount, view.AlignmentLayer, doc.IsModified(), view.NoTreeRefresh};
@@ -743,7 +741,7 @@ TEST_F(CartographyLoad, NamedPasswordListStopsTheLoadBeforeAnyLayer) {
   FixtureLayer a = MakeFixtureLayer(1, "Locked", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
   a.units = {SquareUnit("1", "", 0, 0)};
   Write({a});
-  theApp.DocPath = WorkDir() + "locked.atr";
+  Program().DocPath = WorkDir() + "locked.atr";
   JournalHeader header{};
   header.Version = kJournalVersion;
   header.Word4 = header.Word8 = 1;
@@ -764,10 +762,10 @@ TEST_F(CartographyLoad, NamedPasswordListStopsTheLoadBeforeAnyLayer) {
   EXPECT_EQ(doc->UnitCount, 0);
   EXPECT_FALSE(doc->IsModified());
   EXPECT_FALSE(doc->Locked);
-  EXPECT_TRUE(theApp.NoDocument);
+  EXPECT_TRUE(Program().NoDocument);
   EXPECT_EQ(g_pDoc, nullptr);
   EXPECT_EQ(zw::File::SizeOf(WorkDir() + "locked.aln"), sizeof header);
-  theApp.DocPath.clear();
+  Program().DocPath.clear();
 }
 
 TEST_F(CartographyLoad, JournalWithoutPasswordListLoadsUnlocked) {
@@ -778,7 +776,7 @@ TEST_F(CartographyLoad, JournalWithoutPasswordListLoadsUnlocked) {
   ASSERT_TRUE(Load());
   EXPECT_FALSE(doc->Locked);
   EXPECT_EQ(doc->CurrentUser, 0);
-  EXPECT_FALSE(theApp.NoDocument);
+  EXPECT_FALSE(Program().NoDocument);
   EXPECT_EQ(g_pDoc, doc.get());
   EXPECT_EQ(doc->UnitCount, 1);
   EXPECT_TRUE(ui.Messages().empty());

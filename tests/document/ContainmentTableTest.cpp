@@ -13,7 +13,7 @@
 #include "document/ContainmentTable.h"
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/AppFolders.h"
 #include "platform/File.h"
 #include "tests/support/CartographyFixture.h"
@@ -92,7 +92,6 @@ class ContainmentTable : public zw::test::ProgramTest {
  protected:
   void TearDown() override {
     g_pDoc = nullptr;
-    g_pView = nullptr;
     view.reset();
     doc.reset();
     ProgramTest::TearDown();
@@ -104,10 +103,9 @@ class ContainmentTable : public zw::test::ProgramTest {
     doc.reset();
     ResetMapUnitCount();  // the cartography may have grown
     doc = std::make_unique<CZonewrightDoc>();
-    view = std::make_unique<CZonewrightView>();
+    view = std::make_unique<CViewCore>();
     view->SetDocument(doc.get());
     g_pDoc = doc.get();
-    g_pView = view.get();
     ASSERT_TRUE(view->InitMapDocument());
   }
 
@@ -136,7 +134,7 @@ class ContainmentTable : public zw::test::ProgramTest {
   }
 
   std::unique_ptr<CZonewrightDoc> doc;
-  std::unique_ptr<CZonewrightView> view;
+  std::unique_ptr<CViewCore> view;
 };
 
 uint32_t Word(const std::vector<uint8_t>& b, size_t at) {

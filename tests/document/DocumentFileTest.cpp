@@ -11,10 +11,10 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/File.h"
 #include "resources/StringTable.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/JournalFixture.h"
 
@@ -96,14 +96,14 @@ class DocumentFile : public JournalDocumentTest {
  protected:
   // A loaded untitled document with a view, as the start-up leaves it.
   void LoadUntitled() {
-    theApp.DocPath.clear();
+    Program().DocPath.clear();
     MakeDocument();
     ASSERT_TRUE(Load());
   }
   // Closes the document and opens the saved one again.
   bool Reopen(const std::string& path) {
     CloseDocument();
-    theApp.DocPath = path;
+    Program().DocPath = path;
     MakeDocument();
     if (!Load()) return false;
     return doc->ReadDocumentFile(path);
@@ -215,7 +215,7 @@ TEST_F(DocumentFile, EmptyDocumentHasTheFixedLayout) {
   ASSERT_EQ(file.size(), e.Size());
   for (size_t i = 0; i < file.size(); ++i) ASSERT_EQ(file[i], e.Get()[i]) << "first difference at offset " << i;
   EXPECT_FALSE(doc->IsModified());
-  EXPECT_EQ(theApp.DocPath, path);
+  EXPECT_EQ(Program().DocPath, path);
 }
 
 TEST_F(DocumentFile, OpeningALegacyDocumentTellsTheUserAndChangesNoFile) {
@@ -227,10 +227,10 @@ TEST_F(DocumentFile, OpeningALegacyDocumentTellsTheUserAndChangesNoFile) {
   const std::vector<uint8_t> atr = ReadBytes(WorkDir() + "old.atr");
   const std::vector<uint8_t> aln = ReadBytes(WorkDir() + "old.aln");
   ui.Clear();
-  theApp.DocPath = WorkDir() + "old.zws";
+  Program().DocPath = WorkDir() + "old.zws";
   MakeDocument();
   EXPECT_FALSE(Load());
-  EXPECT_FALSE(doc->ReadDocumentFile(theApp.DocPath));
+  EXPECT_FALSE(doc->ReadDocumentFile(Program().DocPath));
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_NE(ui.Messages()[0].caption.find("#10127"), std::string::npos);
   EXPECT_NE(ui.Messages()[0].text.find(WorkDir() + "old.zws"), std::string::npos);
@@ -457,7 +457,7 @@ TEST_F(DocumentFile, OlderVersionsAreRead) {
     doc->LevelStyles[4].LineColour = 0x777777;
     const uint32_t highBits = view->Flags & 0xFFF80000u;
     ASSERT_TRUE(WriteBytes(Saved(), BuildOldFile(c.version, c.storedFlags, 3.25f)));
-    theApp.DocPath = Saved();
+    Program().DocPath = Saved();
     ASSERT_TRUE(doc->ReadDocumentFile(Saved()));
     EXPECT_EQ(g_LevelNames.Names[2], "Old 2");
     EXPECT_EQ(view->CenterX, 3.25f);
@@ -486,7 +486,7 @@ TEST_F(DocumentFile, OldFileOnAWideCartographyPlacesLayersBeyondTwenty) {
   LoadUntitled();
   ASSERT_EQ(doc->LayerCount, 23);
   ASSERT_TRUE(WriteBytes(Saved(), BuildOldFile(140, 0, 0.0f)));
-  theApp.DocPath = Saved();
+  Program().DocPath = Saved();
   ASSERT_TRUE(doc->ReadDocumentFile(Saved()));
   for (int layer = 1; layer <= 23; ++layer)
     EXPECT_EQ(std::count(doc->DrawOrder, doc->DrawOrder + kLayerSlots, layer), 1) << layer;
@@ -512,7 +512,7 @@ class DamagedDocumentFile : public DocumentFile {
     ASSERT_TRUE(doc->WriteDocumentFile(Saved()));
     good = ReadBytes(Saved());
     CloseDocument();
-    theApp.DocPath = Saved();
+    Program().DocPath = Saved();
     MakeDocument();
     ASSERT_TRUE(Load());
     loadedCenterX = view->CenterX;
@@ -532,12 +532,12 @@ class DamagedDocumentFile : public DocumentFile {
     EXPECT_EQ(doc->ItemCount, items);  // nothing replayed
     EXPECT_EQ(view->NoTreeRefresh, 0);
     // A Save now cannot overwrite the file that was refused.
-    EXPECT_TRUE(theApp.DocPath.empty());
+    EXPECT_TRUE(Program().DocPath.empty());
     ASSERT_TRUE(doc->JournalFile);
     EXPECT_EQ(doc->JournalFile->Path(), doc->TempBase);
     EXPECT_EQ(ReadBytes(Saved()), bytes);
     EXPECT_EQ(ReadBytes(WorkDir() + "plan.aln"), journal);
-    theApp.DocPath = Saved();
+    Program().DocPath = Saved();
   }
   // What a damaged file leaves of the document: the parts before the damage
   // as stored, the damaged part and the rest at their defaults, the whole
@@ -560,7 +560,7 @@ class DamagedDocumentFile : public DocumentFile {
     EXPECT_EQ(doc->Units[Unit("C1")].Item, territory);
     EXPECT_EQ(doc->Units[Unit("T1", 1002)].Item, territory);
     EXPECT_STREQ(doc->Items[territory].Name, "North");
-    EXPECT_EQ(theApp.DocPath, Saved());
+    EXPECT_EQ(Program().DocPath, Saved());
     EXPECT_EQ(doc->JournalFile->Path(), WorkDir() + "plan.aln");
     EXPECT_EQ(g_LevelNames.Names[3], damaged <= 2 ? "Territory" : "Patch");
     EXPECT_EQ(doc->Units[Unit("C1")].CodeLabelShown, kept.unitLabel ? 1 : 0);
@@ -652,7 +652,7 @@ TEST_F(DamagedDocumentFile, OversizedFileIsReadUpToItsViewBlock) {
   ui.Clear();
   EXPECT_TRUE(doc->ReadDocumentFile(Saved()));
   EXPECT_TRUE(ui.Messages().empty());
-  EXPECT_EQ(theApp.DocPath, Saved());
+  EXPECT_EQ(Program().DocPath, Saved());
   EXPECT_EQ(doc->Units[Unit("C1")].Item, territory);
   EXPECT_EQ(doc->TextStrings[499], "last");
   EXPECT_EQ(view->CenterX, 2.5f);
@@ -664,7 +664,7 @@ TEST_F(DamagedDocumentFile, MissingFileGivesFalseWithoutMessage) {
   ui.Clear();
   EXPECT_FALSE(doc->ReadDocumentFile(Saved()));
   EXPECT_TRUE(ui.Messages().empty());
-  EXPECT_TRUE(theApp.DocPath.empty());
+  EXPECT_TRUE(Program().DocPath.empty());
   EXPECT_FALSE(doc->TempBase.empty());
 }
 

@@ -12,10 +12,10 @@
 #include "document/BaseName.h"
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/File.h"
 #include "platform/Settings.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "tests/support/JournalFixture.h"
 
 namespace zw::test {
@@ -63,7 +63,7 @@ class ScopedHome {
 class DocumentSave : public JournalDocumentTest {
  protected:
   void LoadUntitled() {
-    theApp.DocPath.clear();
+    Program().DocPath.clear();
     MakeDocument();
     ASSERT_TRUE(Load());
     ASSERT_FALSE(doc->TempBase.empty());
@@ -78,7 +78,7 @@ class DocumentSave : public JournalDocumentTest {
   }
   bool Reopen(const std::string& path) {
     CloseDocument();
-    theApp.DocPath = path;
+    Program().DocPath = path;
     MakeDocument();
     return Load() && doc->ReadDocumentFile(path);
   }
@@ -110,7 +110,7 @@ TEST_F(DocumentSave, SaveAsOfUntitledMovesItsTemporaryFiles) {
   EXPECT_FALSE(File::Exists(temp));
   EXPECT_FALSE(File::Exists(tempStore));
   EXPECT_EQ(ReadText(WorkDir() + "X.vbm"), "pictures");
-  EXPECT_EQ(theApp.DocPath, WorkDir() + "X.atr");
+  EXPECT_EQ(Program().DocPath, WorkDir() + "X.atr");
   EXPECT_EQ(doc->Title, "X");
   EXPECT_TRUE(doc->TempBase.empty());
   EXPECT_EQ(doc->JournalFile->Path(), journal);
@@ -145,7 +145,7 @@ TEST_F(DocumentSave, SaveAsStartsInTheUsersDocumentsFolder) {
                             std::string("XDG_DOCUMENTS_DIR=\"$HOME/") + c.documentsDir + "\"\n"));
       if (c.exists) std::filesystem::create_directories(homeDir + c.documentsDir);
     }
-    if (c.defaultPath) WriteProfileString(theApp.Section, "DefaultPath", c.defaultPath);
+    if (c.defaultPath) WriteProfileString(Program().Section, "DefaultPath", c.defaultPath);
     ui.Clear();
     EXPECT_FALSE(doc->DoFileSaveAs());  // cancelled
     ASSERT_EQ(ui.SaveFileRequests().size(), static_cast<size_t>(&c - cases) + 1);
@@ -193,7 +193,7 @@ TEST_F(DocumentSave, SaveAsOntoItselfCopiesNothing) {
     EXPECT_FALSE(File::Exists(WorkDir() + "plan.v2.atr"));  // saved as plan.atr
     EXPECT_EQ(doc->Title, "plan");
   }
-  EXPECT_EQ(CanonicalBaseName(theApp.DocPath), CanonicalBaseName(Plan()));
+  EXPECT_EQ(CanonicalBaseName(Program().DocPath), CanonicalBaseName(Plan()));
   ASSERT_TRUE(Reopen(Plan()));
   EXPECT_EQ(doc->Units[Unit("C2")].Item, territory);
 }
@@ -218,12 +218,12 @@ TEST_F(DocumentSave, AsksBeforeReplacingAnotherDocumentsFiles) {
       EXPECT_EQ(ReadText(WorkDir() + "other.aln"), "other journal");
       EXPECT_EQ(ReadText(WorkDir() + "other.vbm"), "other pictures");
       EXPECT_EQ(ReadText(WorkDir() + "other.atr"), "other document");
-      EXPECT_TRUE(theApp.DocPath.empty());
+      EXPECT_TRUE(Program().DocPath.empty());
       EXPECT_TRUE(doc->IsModified());
       EXPECT_TRUE(File::Exists(doc->TempBase));
     } else {
       EXPECT_EQ(ReadJournalHeaderOf(WorkDir() + "other.aln").Version, kJournalVersion);
-      EXPECT_EQ(theApp.DocPath, WorkDir() + "other.atr");
+      EXPECT_EQ(Program().DocPath, WorkDir() + "other.atr");
     }
     ui.Clear();
     CloseDocument();
@@ -238,7 +238,7 @@ TEST_F(DocumentSave, FailedMoveIsReportedAndTheDocumentKeepsItsJournal) {
   EXPECT_FALSE(doc->DoFileSaveAs());
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_NE(ui.Messages()[0].caption.find("#10123"), std::string::npos);
-  EXPECT_TRUE(theApp.DocPath.empty());
+  EXPECT_TRUE(Program().DocPath.empty());
   EXPECT_EQ(doc->TempBase, temp);
   ASSERT_TRUE(doc->JournalFile);
   EXPECT_EQ(doc->JournalFile->Path(), temp);
@@ -328,34 +328,6 @@ TEST_F(DocumentSave, UnmodifiedDocumentIsNotAsked) {
   EXPECT_TRUE(doc->SaveModified());
   EXPECT_TRUE(doc->ConfirmSave());
   EXPECT_TRUE(ui.Messages().empty());
-}
-
-TEST_F(DocumentSave, CloseClearsTheCurrentDocumentAndDestroysIt) {
-  MakeSavedPlan();
-  MoveUnit(Unit("C2"), territory);
-  CZonewrightDoc* destroyed = nullptr;
-  SetDocumentDestroyer([&](CZonewrightDoc* d) {
-    destroyed = d;
-    view.reset();
-    doc.reset();
-  });
-  CZonewrightDoc* closing = doc.get();
-
-  ui.QueueAnswer(ID_MSG_CANCEL);
-  closing->OnFileClose();
-  EXPECT_EQ(g_pDoc, closing);  // Cancel keeps it open
-  EXPECT_EQ(destroyed, nullptr);
-
-  ui.QueueAnswer(ID_MSG_NO);
-  closing->OnFileClose();
-  SetDocumentDestroyer(nullptr);
-  EXPECT_EQ(destroyed, closing);
-  EXPECT_EQ(g_pDoc, nullptr);
-  EXPECT_EQ(g_pView, nullptr);
-  EXPECT_TRUE(theApp.NoDocument);
-  EXPECT_EQ(GetProfileString(theApp.Section, "PreviousSession"), Plan());
-  // The unsaved move was cut from the journal.
-  EXPECT_EQ(ReadJournalHeaderOf(WorkDir() + "plan.aln").SavedLength, File::SizeOf(WorkDir() + "plan.aln"));
 }
 
 // Created, changed through the alignment operations, saved, closed, reopened.

@@ -15,7 +15,7 @@
 #include "platform/File.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST_F(DocumentState, AFreshDocumentIsEmptyWithTheFixedItems) {
   ExpectEmptyDocument(doc);
   EXPECT_TRUE(ui.Messages().empty());
   EXPECT_FALSE(doc.IsModified());
-  EXPECT_FALSE(theApp.NoDocument);
+  EXPECT_FALSE(Program().NoDocument);
   EXPECT_EQ(doc.JournalFile, nullptr);
   EXPECT_EQ(doc.InBatch, 0);
 }
@@ -300,9 +300,9 @@ class DocumentEnd : public zw::test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    zw::WriteProfileString(theApp.Section, "PreviousSession", "/before.atr");
+    zw::WriteProfileString(Program().Section, "PreviousSession", "/before.atr");
   }
-  std::string PreviousSession() { return zw::GetProfileString(theApp.Section, "PreviousSession", ""); }
+  std::string PreviousSession() { return zw::GetProfileString(Program().Section, "PreviousSession", ""); }
   void Touch(const std::string& path) {
     File f;
     ASSERT_TRUE(f.Open(path, File::kWrite | File::kCreate));
@@ -316,7 +316,7 @@ TEST_F(DocumentEnd, AnUntitledDocumentWritesNoPreviousSession) {
 }
 
 TEST_F(DocumentEnd, ATitledDocumentIsRememberedForTheWizard) {
-  theApp.DocPath = WorkDir() + "East Coast.atr";
+  Program().DocPath = WorkDir() + "East Coast.atr";
   { CZonewrightDoc doc; }
   EXPECT_EQ(PreviousSession(), WorkDir() + "East Coast.atr");
 }
@@ -337,7 +337,7 @@ TEST_F(DocumentEnd, ALegacyDocumentTouchesNoFileAndIsNotRemembered) {
     const std::string folder = WorkDir() + c.folder;
     std::filesystem::create_directories(folder);
     Touch(folder + c.journal);
-    theApp.DocPath = folder + c.file;
+    Program().DocPath = folder + c.file;
     {
       CZonewrightDoc doc;
       if (c.held) {

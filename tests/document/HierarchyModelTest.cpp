@@ -11,7 +11,7 @@
 #include "document/LayerFileWriter.h"
 #include "document/VirtualArrays.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "resources/StatusTexts.h"
 #include "tests/support/ChainChecks.h"
 #include "tests/support/TestEnvironment.h"
@@ -44,17 +44,15 @@ class HierarchyModel : public zw::test::ProgramTest {
     ProgramTest::SetUp();
     WriteCartography();
     doc = std::make_unique<CZonewrightDoc>();
-    view = std::make_unique<CZonewrightView>();
+    view = std::make_unique<CViewCore>();
     view->SetDocument(doc.get());
     view->AlignmentLayer = 1;
     g_pDoc = doc.get();
-    g_pView = view.get();
     AddUnits();
     status.texts.clear();
     status.created = status.destroyed = 0;
   }
   void TearDown() override {
-    g_pView = nullptr;
     g_pDoc = nullptr;
     view.reset();
     doc.reset();
@@ -170,7 +168,7 @@ class HierarchyModel : public zw::test::ProgramTest {
   }
 
   std::unique_ptr<CZonewrightDoc> doc;
-  std::unique_ptr<CZonewrightView> view;
+  std::unique_ptr<CViewCore> view;
 };
 
 // --- walks -------------------------------------------------------------------

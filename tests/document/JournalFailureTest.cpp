@@ -13,9 +13,9 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/File.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "tests/support/JournalFixture.h"
 
 namespace zw::test {
@@ -124,7 +124,7 @@ TEST_F(JournalFailure, RefusedAppendsStayInOrderAreToldOnceAndReachTheFileLater)
 
   CloseDocument();
   ui.Clear();
-  theApp.DocPath = Plan();
+  Program().DocPath = Plan();
   MakeDocument();
   ASSERT_TRUE(Load());
   ASSERT_TRUE(doc->ReadDocumentFile(Plan()));

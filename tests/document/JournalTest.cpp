@@ -14,13 +14,13 @@
 #include "document/Globals.h"
 #include "document/JournalState.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/UndoLog.h"
-#include "mapview/ViewTypes.h"
-#include "mapview/ZonewrightView.h"
+#include "document/UndoLog.h"
+#include "document/ViewTypes.h"
+#include "document/ViewCore.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Text.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "tests/support/ChainChecks.h"
 #include "tests/support/JournalFixture.h"
 
@@ -40,20 +40,12 @@ constexpr Time32 kTomorrow = kToday + 86400;
 class Journal : public zw::test::JournalDocumentTest {
  protected:
 
-  // Opens the titled document "plan" with a fresh, empty journal.
-  void LoadFresh() {
-    PrepareFreshJournal();
-    MakeDocument();
-    ASSERT_TRUE(Load());
-    ASSERT_GT(doc->UnitCount, 0);
-  }
-
   // Opens "plan" on a journal written beforehand (saved as a whole) and replays it.
   void LoadAndReplay(const JournalBuilder& journal) {
     JournalBuilder saved = journal;
     saved.SavedLengthIsEnd();
     ASSERT_TRUE(saved.WriteTo(JournalPath()));
-    theApp.DocPath = WorkDir() + "plan.atr";
+    Program().DocPath = WorkDir() + "plan.atr";
     MakeDocument();
     ASSERT_TRUE(Load());
     ASSERT_GT(doc->UnitCount, 0);
@@ -103,7 +95,7 @@ TEST_F(Journal, AppendWritesOneWholeRecordPerCall) {
     const uint32_t before = c.kind == JOURNAL_UNIT ? doc->Units[n].LastJournalPos : doc->Items[n].LastJournalPos;
     const uint64_t at = JournalLength();
     doc->InBatch = c.inBatch;
-    theApp.AutoPointGeoAlign = c.autoPoint;
+    Program().AutoPointGeoAlign = c.autoPoint;
     doc->SetModifiedFlag(false);
     doc->AppendJournalRecord(c.type, n, c.kind);
     doc->InBatch = 0;
@@ -201,9 +193,7 @@ TEST_F(Journal, ReplayRebuildsWhatTheOperationsWrote) {
   MoveUnit(Unit("C3"), south);
   MoveUnit(Unit("C4"), west);
   MoveUnit(Unit("T4", 1002), south);
-  view->CurrentLevel = 3;
-  doc->CurrentItem[3] = south;
-  view->AssignUnit(Unit("C5"), false);
+  MoveUnit(Unit("C5"), south);
   std::strcpy(doc->Items[south].Name, "Southland");
   doc->AppendJournalRecord(-3, south, JOURNAL_ITEM);
   std::strcpy(doc->Items[south].Name, "Deep South");
@@ -517,7 +507,7 @@ TEST_F(Journal, TruncatedRecordsAtTheEndStopTheReplayCleanly) {
     b.Raw(tail.Bytes().data() + sizeof(JournalHeader), c.tornBytes);
     // Written as if opened without the cut, so the replay meets the tail.
     ASSERT_TRUE(b.WriteTo(JournalPath()));
-    theApp.DocPath = WorkDir() + "plan.atr";
+    Program().DocPath = WorkDir() + "plan.atr";
     MakeDocument();
     ASSERT_TRUE(Load());
     doc->JournalFile->Seek(doc->JournalFile->Length());
@@ -547,7 +537,7 @@ TEST_F(Journal, EmptyOrNewerJournalsReplayNothing) {
   doc->JournalFile->Write(&r, sizeof r);
   doc->ReplayJournal();
   ASSERT_EQ(ui.Messages().size(), 1u);
-  EXPECT_EQ(ui.Messages()[0].text, theApp.FormatError(10069));
+  EXPECT_EQ(ui.Messages()[0].text, Program().FormatError(10069));
   EXPECT_EQ(doc->Units[Unit("C1")].LastJournalPos, 0u);
   EXPECT_EQ(view->Replaying, 0);
 }
@@ -584,71 +574,6 @@ TEST_F(Journal, ReplayingFlagsAreRestoredWhenTheReplayIsLeftByAnException) {
   const uint64_t length = JournalLength();
   doc->AppendJournalRecord(0, Unit("C1"), JOURNAL_UNIT);
   EXPECT_EQ(JournalLength(), length + 52);
-}
-
-// Counts the writes that reach one file while it lives.
-class WriteCounter {
- public:
-  explicit WriteCounter(const std::string& path) {
-    zw::SetFileStepHook([this, path](zw::FileStep step, const std::string& file) {
-      if (step == zw::FileStep::Write && file == path) ++writes;
-      return true;
-    });
-  }
-  ~WriteCounter() { zw::SetFileStepHook(nullptr); }
-  WriteCounter(const WriteCounter&) = delete;
-  WriteCounter& operator=(const WriteCounter&) = delete;
-  int writes = 0;
-};
-
-TEST_F(Journal, AnActionsRecordsGoOutInOneWriteAtItsEndAndUndoReadsThem) {
-  LoadFresh();
-  const int t = AddItem(3, "North", 2);
-  view->SetTool(TOOL_ALIGNMENT);
-  ++view->UndoGroup;
-  const uint64_t before = JournalLength();
-  const std::vector<std::string> codes = {"C1", "C2", "C3", "C4", "C5", "C6"};
-  WriteCounter counter(JournalPath());
-  {
-    CZonewrightDoc::JournalAction action(*doc);
-    {
-      CZonewrightDoc::JournalAction inner(*doc);  // nested: only the outermost writes
-      for (const std::string& code : codes) MoveUnit(Unit(code), t);
-    }
-    EXPECT_EQ(JournalLength(), before);
-    EXPECT_EQ(doc->JournalLength(), before + codes.size() * 52);
-    EXPECT_EQ(counter.writes, 0);
-  }
-  EXPECT_EQ(counter.writes, 1);
-  EXPECT_EQ(JournalLength(), before + codes.size() * 52);
-
-  // Undo writes its own records once, and its rename steps read records
-  // by position: a rename inside the same action is read back too.
-  zw::CopyToField(doc->Items[t].Name, sizeof doc->Items[t].Name, "Renamed");
-  {
-    CZonewrightDoc::JournalAction action(*doc);
-    doc->AppendJournalRecord(JOURNAL_ITEM_CHANGED, t, JOURNAL_ITEM);
-    const uint32_t renamed = doc->Items[t].LastJournalPos;
-    ++view->UndoGroup;
-    view->AddUndoRecord(UNDO_RENAME_ITEM, static_cast<uint32_t>(t), renamed, 0, 0);
-    counter.writes = 0;
-    view->OnEditUndo();
-    EXPECT_STREQ(doc->Items[t].Name, "North");
-  }
-  for (const std::string& code : codes) EXPECT_EQ(doc->Units[Unit(code)].Item, t) << code;
-  counter.writes = 0;
-  view->OnEditUndo();
-  EXPECT_EQ(counter.writes, 1);
-  for (const std::string& code : codes) EXPECT_EQ(doc->Units[Unit(code)].Item, 3) << code;
-  EXPECT_EQ(JournalLength(), before + (2 * codes.size()) * 52 + 312);
-  EXPECT_TRUE(zw::test::JournalLinkProblems(JournalPath()).empty());
-
-  // The journal replays to the same alignment.
-  StampJournalSaved();
-  MakeDocument();
-  ASSERT_TRUE(Load());
-  doc->ReplayJournal();
-  for (const std::string& code : codes) EXPECT_EQ(doc->Units[Unit(code)].Item, 3) << code;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/Records.h"
-#include "mapview/ViewTypes.h"
+#include "document/ViewTypes.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/File.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
 #include "tests/support/JournalFixture.h"
 
 namespace zw::test {
@@ -54,7 +54,7 @@ class SaveInterruption : public JournalDocumentTest {
     g_LevelNames.Names[3] = "After";
   }
   bool Open() {
-    theApp.DocPath = Plan();
+    Program().DocPath = Plan();
     MakeDocument();
     return Load() && doc->ReadDocumentFile(Plan());
   }

@@ -13,7 +13,7 @@
 #include "document/Globals.h"
 #include "document/UnitIndexSort.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/Text.h"
 #include "platform/VirtualMemory.h"
 #include "tests/support/CartographyFixture.h"
@@ -39,13 +39,11 @@ class UnitIndexTest : public zw::test::ProgramTest {
     ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {room}));
     doc = std::make_unique<CZonewrightDoc>();
     ASSERT_GE(doc->UnitCapacity(), 40u);
-    view = std::make_unique<CZonewrightView>();
+    view = std::make_unique<CViewCore>();
     view->SetDocument(doc.get());
     g_pDoc = doc.get();
-    g_pView = view.get();
   }
   void TearDown() override {
-    g_pView = nullptr;
     g_pDoc = nullptr;
     view.reset();
     doc.reset();
@@ -75,16 +73,14 @@ class UnitIndexTest : public zw::test::ProgramTest {
 
   // Starts over with a fresh document sized for these layers, loaded from them.
   void LoadCartography(const std::vector<zw::test::FixtureLayer>& layers) {
-    g_pView = nullptr;
     g_pDoc = nullptr;
     view.reset();
     doc.reset();
     ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), layers));
     doc = std::make_unique<CZonewrightDoc>();
-    view = std::make_unique<CZonewrightView>();
+    view = std::make_unique<CViewCore>();
     view->SetDocument(doc.get());
     g_pDoc = doc.get();
-    g_pView = view.get();
     ASSERT_TRUE(view->InitMapDocument());
   }
 
@@ -98,7 +94,7 @@ class UnitIndexTest : public zw::test::ProgramTest {
   }
 
   std::unique_ptr<CZonewrightDoc> doc;
-  std::unique_ptr<CZonewrightView> view;
+  std::unique_ptr<CViewCore> view;
 };
 
 constexpr int32_t kCounties = 600101;  // code width 5
@@ -219,7 +215,7 @@ TEST_F(UnitIndexTest, WithoutAViewTheCodeIsNotPaddedButStillSearched) {
   AddLayer(1, kCounties, 5);
   const int u = AddUnit("00123", kCounties);
   doc->SortUnitIndexes();
-  g_pView = nullptr;
+  view.reset();
   std::string code = "1-23";
   EXPECT_EQ(doc->FindUnitByCode(code, kCounties), -1);
   EXPECT_EQ(code, "123");

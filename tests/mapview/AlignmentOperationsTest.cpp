@@ -16,7 +16,7 @@
 #include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/ChainChecks.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -34,10 +34,10 @@ constexpr uint32_t kBoth = LAYER_CONTAINMENT | LAYER_ALIGNMENT_CANDIDATE;
 //   side from x = 0, 5 M1 a marker without parts inside C1;
 //  Towns (both flags): 6 T1 and 7 T2 inside C1, 8 T3 inside C2;
 //  Roads (containment only, never aligned): 9 R1 inside C1.
-class AlignmentOperations : public zw::test::JournalDocumentTest {
+class AlignmentOperations : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     FixtureLayer counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, kBoth);
     for (int i = 0; i < 4; ++i)
       counties.units.push_back(zw::test::SquareUnit("C" + std::to_string(i + 1), "County", static_cast<float>(i), 0));

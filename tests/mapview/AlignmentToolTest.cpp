@@ -29,16 +29,16 @@
 #include "platform/gui/ModalDialog.h"
 #include "tests/shell/WindowCapture.h"
 #include "tests/support/ChainChecks.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
 // Counties C1..C6 (units 1..6) are unit squares side by side from x = 0;
 // their label points lie at their centres (i + 0.5, 0.5).
-class AlignmentTool : public zw::test::JournalDocumentTest {
+class AlignmentTool : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     ASSERT_TRUE(Load());
     // The layers are shown, so every redraw after an action marks the units
     // drawn again, as on screen (hit tests only see drawn units).
@@ -57,7 +57,7 @@ class AlignmentTool : public zw::test::JournalDocumentTest {
   }
   void TearDown() override {
     CDestinationDlg::Script = nullptr;
-    JournalDocumentTest::TearDown();
+    JournalMapTest::TearDown();
   }
 
   wxPoint Pixel(float x, float y) {

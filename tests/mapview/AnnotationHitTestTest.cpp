@@ -10,7 +10,7 @@
 #include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
 #include "shell/ZonewrightApp.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ TEST(DistanceToSegment, MeasuresToTheInfiniteLineInWholePixels) {
   }
 }
 
-class AnnotationHits : public zw::test::JournalDocumentTest {
+class AnnotationHits : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     ASSERT_TRUE(Load());
     view->DetachedClientSize = wxSize(400, 400);
     view->Zoom = 1.0f;
@@ -49,7 +49,7 @@ class AnnotationHits : public zw::test::JournalDocumentTest {
   }
   void TearDown() override {
     theApp.SymbolDrawOrder = 1234;
-    JournalDocumentTest::TearDown();
+    JournalMapTest::TearDown();
   }
   // A logical frame around a device rectangle.
   RectL Frame(int l, int t, int r, int b) {

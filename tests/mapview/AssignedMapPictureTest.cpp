@@ -14,7 +14,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/UiServices.h"
 #include "shell/ZonewrightApp.h"
-#include "sidepanel/HierarchyEditing.h"
+#include "document/HierarchyItems.h"
 #include "tests/support/DefaultMapFixture.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -8,7 +8,7 @@
 
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ TEST(GreatCircle, MilesBetweenPoints) {
         << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2;
 }
 
-class ExtentStatus : public zw::test::JournalDocumentTest {
+class ExtentStatus : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     ASSERT_TRUE(Load());
     ShowMap();
   }

@@ -13,7 +13,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "tests/support/CartographyFixture.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -54,10 +54,10 @@ zw::cart::UnitSpec Square(const std::string& code, float x0, float y0, float x1,
 // single-part, 7 O3 (1.5,6.5)-(2.5,7.5).
 // Layer 2 "Towns" (1002): 8 T1 a point at (0.5, 0.5).
 // Layer 3 "Roads" (1003): 9 L1 the line (0,-2)-(5,-2).
-class HitTestTest : public zw::test::JournalDocumentTest {
+class HitTestTest : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     FixtureLayer polys = MakeFixtureLayer(1001, "Polys", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
     polys.units.push_back(Square("A", 0, 0, 1, 1));
     polys.units.push_back(Square("B", 1, 0, 2, 1));
@@ -212,10 +212,10 @@ TEST_F(HitTestTest, EqualAreaTakesThePointsSpaceAsGiven) {
 
 // Many overlapping squares and triangles, some single-part: the indexed
 // search must give what the walk over every unit gives.
-class HitGridTest : public zw::test::JournalDocumentTest {
+class HitGridTest : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     FixtureLayer polys = MakeFixtureLayer(1001, "Polys", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
     std::mt19937 rng(12345);
     std::uniform_real_distribution<float> pos(0, 100), size(0.5f, 12);

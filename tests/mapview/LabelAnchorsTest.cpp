@@ -7,15 +7,15 @@
 
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
 // Counties C1..C6 are unit squares side by side from x = 0, centres (i + 0.5, 0.5).
-class LabelAnchors : public zw::test::JournalDocumentTest {
+class LabelAnchors : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     ASSERT_TRUE(Load());
     ShowMap();
     district = AddItem(LEVEL_DISTRICT, "D1", 1);

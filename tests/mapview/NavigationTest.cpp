@@ -19,7 +19,7 @@
 #include "platform/UiServices.h"
 #include "resources/CommandIds.h"
 #include "tests/support/CartographyFixture.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ using zw::test::FixtureLayer;
 
 // Layer 1 "Counties" (1001): C1 (0,0)-(1,1) state 1, C2 (10,0)-(12,2) state 2,
 // C3 (0,20)-(1,21) state 15, C4 (5,5)-(6,6) state 1.
-class NavigationTest : public zw::test::JournalDocumentTest {
+class NavigationTest : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     FixtureLayer counties = zw::test::MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
     counties.units.push_back(zw::test::SquareUnit("C1", "C1", 0, 0, 1, 1));
     counties.units.push_back(zw::test::SquareUnit("C2", "C2", 10, 0, 2, 2));
@@ -305,6 +305,13 @@ TEST_F(NavigationWindowTest, ScrollStepsAndWheelNotchesDuringAPassAreDropped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // A redraw the settling queued (its timer may not have fired yet on a
+    // busy machine) is drawn first: the pass must start with nothing queued.
+    for (int i = 0; i < 400 && view->RedrawQueueCount != 0; ++i) {
+      wxYield();
+      wxMilliSleep(5);
+    }
+    ASSERT_EQ(view->RedrawQueueCount, 0);
     const float cx = view->CenterX, cy = view->CenterY;
     // Queued where the window's own events go; the pass takes it.
     wxQueueEvent(view->GetEventHandler(), c.event);

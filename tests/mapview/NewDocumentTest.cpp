@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "shell/SetupHierarchyPage.h"
 #include "resources/StatusTexts.h"
+#include "shell/ProgramWiring.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/SidePane.h"
@@ -53,6 +55,8 @@ class NewDocument : public zw::test::ProgramTest {
     doc = std::make_unique<CZonewrightDoc>();
     view = std::make_unique<CZonewrightView>();
     view->SetDocument(doc.get());
+    // The windows around the view as the program has them.
+    view->Host = &ProgramViewHost();
     g_pDoc = doc.get();
     g_pView = view.get();
     theApp.AskHierarchySetup = false;
@@ -247,6 +251,8 @@ TEST_F(NewDocument, TheHierarchyTabShowsTheGeneratedTree) {
   g_pSidePane = pane;
   auto* windowed = new CZonewrightView;
   windowed->SetDocument(doc.get());
+  windowed->Host = &ProgramViewHost();
+  pane->ShowDocument(doc.get());
   ASSERT_TRUE(windowed->Create(frame));
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(pane, 0, wxEXPAND);

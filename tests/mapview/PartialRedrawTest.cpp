@@ -23,7 +23,7 @@
 #include "tests/mapview/RenderFixture.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/DefaultMapFixture.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ using zw::test::Pictures;
 // side 1 from (0, 0). States (drawn over them, outlines 2 pixels wide): two
 // rectangles whose shared border runs along county borders and one that cuts
 // through counties. Rivers: one line across everything, 3 pixels wide.
-class PartialRedrawTest : public zw::test::JournalDocumentTest {
+class PartialRedrawTest : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     FixtureLayer counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
     for (int i = 0; i < 12; ++i)
       counties.units.push_back(zw::test::SquareUnit("C" + std::to_string(i + 1), "County",

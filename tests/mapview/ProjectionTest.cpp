@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/Projection.h"
+#include "document/Projection.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Settings.h"
 #include "tests/support/CartographyFixture.h"

@@ -19,7 +19,7 @@
 #include "mapview/ZonewrightView.h"
 #include "tests/mapview/RenderFixture.h"
 #include "tests/support/CartographyFixture.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -63,10 +63,10 @@ uint64_t Checksum(const wxImage& image) {
   return h;
 }
 
-class RenderPictureTest : public zw::test::JournalDocumentTest {
+class RenderPictureTest : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     FixtureLayer counties =
         Layer(2001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT, 0x000000, 1);
     for (int i = 0; i < 6; ++i)

@@ -26,7 +26,7 @@
 #include "tests/mapview/RenderFixture.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/DefaultMapFixture.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void SavePng(const wxImage& image, const std::string& name) {
 //  Hatch (hatched, vertical lines): 5 H1, the ring (0,2)-(4,4) with the hole
 //   (1.5,2.5)-(2.5,3.5), stored as one part joined through its first point;
 //  Rings (outlines only): 6 R1, the same shape moved to y = -3 .. -1.
-class RenderTest : public zw::test::JournalDocumentTest {
+class RenderTest : public zw::test::JournalMapTest {
  protected:
   static std::vector<MapPointF> JoinedRings(float dy) {
     return {{0, 2 + dy}, {4, 2 + dy}, {4, 4 + dy}, {0, 4 + dy}, {0, 2 + dy},
@@ -64,7 +64,7 @@ class RenderTest : public zw::test::JournalDocumentTest {
   }
 
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     FixtureLayer counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON,
                                              LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT);
     for (int i = 0; i < 4; ++i)
@@ -457,10 +457,10 @@ TEST_F(RenderTest, WindowShowsTheRenderedMap) {
 // points to be filled and two to be outlined, a line two; nothing shorter
 // reaches the drawing calls (wx asserts on them), and the longer parts of the
 // same units still draw.
-class ShortPartsRenderTest : public zw::test::JournalDocumentTest {
+class ShortPartsRenderTest : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     FixtureLayer counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
     counties.units.push_back(zw::test::PolygonUnit("ONE", {{{0.5f, 0.5f}}}));
     counties.units.push_back(zw::test::PolygonUnit(
@@ -488,7 +488,7 @@ class ShortPartsRenderTest : public zw::test::JournalDocumentTest {
   }
   void TearDown() override {
     wxSetAssertHandler(previousHandler);
-    JournalDocumentTest::TearDown();
+    JournalMapTest::TearDown();
   }
   static std::vector<std::string>& asserts() {
     static std::vector<std::string> messages;

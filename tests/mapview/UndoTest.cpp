@@ -15,19 +15,19 @@
 #include "platform/Text.h"
 #include "resources/CommandIds.h"
 #include "shell/ZonewrightApp.h"
-#include "sidepanel/HierarchyEditing.h"
+#include "document/HierarchyItems.h"
 #include "tests/support/ChainChecks.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
 using zw::test::ChainsConsistent;
 
 // Counties C1..C6 are units 1..6, towns T1..T4 units 7..10 (T1, T2 in C1).
-class Undo : public zw::test::JournalDocumentTest {
+class Undo : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     // A titled document, so that closing and opening it again finds its journal.
     zw::File journal;
     ASSERT_TRUE(journal.Open(WorkDir() + "plan.aln", zw::File::kReadWrite | zw::File::kCreate | zw::File::kTruncate));

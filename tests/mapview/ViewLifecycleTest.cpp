@@ -9,9 +9,10 @@
 #include <string>
 
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ViewLifecycle.h"
-#include "mapview/ViewTypes.h"
+#include "document/ViewTypes.h"
 #include "mapview/ZonewrightView.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"

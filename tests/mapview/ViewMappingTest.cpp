@@ -12,7 +12,7 @@
 #include <limits>
 #include <memory>
 
-#include "mapview/ViewMapping.h"
+#include "document/ViewMapping.h"
 #include "mapview/ZonewrightView.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/support/TestEnvironment.h"

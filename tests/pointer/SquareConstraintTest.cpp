@@ -7,12 +7,12 @@
 
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 #include "tests/support/ScreenInput.h"
 
 namespace {
 
-class SquareConstraint : public zw::test::JournalDocumentTest {};
+class SquareConstraint : public zw::test::JournalMapTest {};
 
 TEST_F(SquareConstraint, MovesThePointerToTheCornerOfTheSquare) {
   ASSERT_TRUE(Load());

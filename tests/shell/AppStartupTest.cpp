@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/File.h"

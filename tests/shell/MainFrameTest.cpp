@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/UndoLog.h"
+#include "document/UndoLog.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/CommandIds.h"

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
@@ -26,7 +27,7 @@
 #include "shell/MainFrame.h"
 #include "shell/SplashWnd.h"
 #include "shell/ZonewrightApp.h"
-#include "sidepanel/HierarchyEditing.h"
+#include "document/HierarchyItems.h"
 #include "sidepanel/SidePane.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/TestEnvironment.h"

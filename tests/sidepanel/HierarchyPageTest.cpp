@@ -21,22 +21,23 @@
 #include "platform/Text.h"
 #include "resources/CommandIds.h"
 #include "shell/ZonewrightApp.h"
+#include "shell/ProgramWiring.h"
 #include "sidepanel/HierarchyPage.h"
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
 using zw::File;
 
-class HierarchyTab : public zw::test::JournalDocumentTest {
+class HierarchyTab : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
-    JournalDocumentTest::SetUp();
+    JournalMapTest::SetUp();
     OpenFresh();
   }
   void TearDown() override {
     ClosePage();
-    JournalDocumentTest::TearDown();
+    JournalMapTest::TearDown();
   }
 
   void OpenFresh() {
@@ -50,6 +51,10 @@ class HierarchyTab : public zw::test::JournalDocumentTest {
     frame = new wxFrame(nullptr, wxID_ANY, "Hierarchy", wxDefaultPosition, wxSize(260, 420));
     page = new CHierarchyPage(frame);
     SetHierarchyPage(page);
+    // As the program wires it: the tree hears the document, the view asks
+    // the windows around it.
+    page->ListenTo(doc.get());
+    view->Host = &ProgramViewHost();
     frame->Show();
     frame->SendSizeEvent();
     wxYield();
@@ -58,6 +63,7 @@ class HierarchyTab : public zw::test::JournalDocumentTest {
   void ClosePage() {
     if (!frame) return;
     SetHierarchyPage(nullptr);
+    page->ListenTo(nullptr);
     frame->Destroy();
     wxYield();
     frame = nullptr;
@@ -465,6 +471,7 @@ TEST_F(HierarchyTab, EnterZoomsOnlyToAnItemWithUnitsOnTheAlignmentLayer) {
 
 TEST_F(HierarchyTab, WithoutThePageNewItemsStillJoinTheHierarchy) {
   SetHierarchyPage(nullptr);
+  page->ListenTo(nullptr);
   doc->CurrentItem[4] = 2;
   EXPECT_EQ(AddHierarchyItem(3, "Alone"), AddItemResult::Added);
   const int t = doc->ItemCount;
@@ -473,6 +480,7 @@ TEST_F(HierarchyTab, WithoutThePageNewItemsStillJoinTheHierarchy) {
   EXPECT_EQ(AddHierarchyItem(3, "[ny]"), AddItemResult::Reserved);
   EXPECT_EQ(doc->ItemCount, t);
   SetHierarchyPage(page);
+  page->ListenTo(doc.get());
 }
 
 TEST_F(HierarchyTab, ScreenshotOfTheTree) {

@@ -4,6 +4,7 @@
 
 #include "document/Cartography.h"
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "platform/AppFolders.h"
 #include "platform/Settings.h"
 #include "shell/ZonewrightApp.h"

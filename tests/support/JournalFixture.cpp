@@ -9,10 +9,11 @@
 #include "document/Globals.h"
 #include "document/JournalState.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/AlignmentCore.h"
+#include "document/ProgramContext.h"
+#include "document/UndoLog.h"
 #include "platform/File.h"
 #include "platform/Text.h"
-#include "shell/ZonewrightApp.h"
 #include "tests/support/CartographyFixture.h"
 
 namespace zw::test {
@@ -159,8 +160,7 @@ bool JournalBuilder::WriteTo(const std::string& path) const {
          file.Write(bytes_.data(), bytes_.size());
 }
 
-void JournalDocumentTest::SetUp() {
-  ProgramTest::SetUp();
+void WriteJournalCartography(const std::string& programDir) {
   FixtureLayer counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT);
   for (int i = 0; i < 6; ++i) {
     counties.units.push_back(SquareUnit("C" + std::to_string(i + 1), "County " + std::to_string(i + 1),
@@ -171,98 +171,59 @@ void JournalDocumentTest::SetUp() {
   towns.units.push_back(PointUnit("T2", "Town 2", 0.6f, 0.6f));
   towns.units.push_back(PointUnit("T3", "Town 3", 1.5f, 0.5f));
   towns.units.push_back(PointUnit("T4", "Town 4", 10.0f, 10.0f));
-  ASSERT_TRUE(WriteCartography(ProgramDir(), {counties, towns}));
+  ASSERT_TRUE(WriteCartography(programDir, {counties, towns}));
 }
 
-void JournalDocumentTest::TearDown() {
-  CloseDocument();
-  ProgramTest::TearDown();
-}
-
-std::string JournalDocumentTest::JournalPath() const { return WorkDir() + "plan.aln"; }
-
-void JournalDocumentTest::PrepareFreshJournal() {
-  File::Remove(JournalPath());
+void PrepareFreshJournalAt(const std::string& workDir) {
+  const std::string journal = workDir + "plan.aln";
+  File::Remove(journal);
   File f;
-  ASSERT_TRUE(f.Open(JournalPath(), File::kReadWrite | File::kCreate | File::kTruncate));
+  ASSERT_TRUE(f.Open(journal, File::kReadWrite | File::kCreate | File::kTruncate));
   f.Close();
-  theApp.DocPath = WorkDir() + "plan.atr";
+  Program().DocPath = workDir + "plan.atr";
 }
 
-void JournalDocumentTest::MakeDocument() {
-  CloseDocument();
-  doc = std::make_unique<CZonewrightDoc>();
-  view = std::make_unique<CZonewrightView>();
-  view->SetDocument(doc.get());
-  g_pDoc = doc.get();
-  g_pView = view.get();
-}
-
-void JournalDocumentTest::ShowMap(wxSize detachedSize) {
-  view->AlignmentLayer = 1;
-  view->CurrentLevel = LEVEL_TERRITORY;
-  view->DetachedClientSize = detachedSize;
-  view->Zoom = 1.0f;
-  view->CenterX = 3.0f;
-  view->CenterY = 0.5f;
-  view->MapReady = 1;
-  for (int L : {1, 2}) {
-    doc->Layers[L].Flags |= LAYER_DISPLAYED;
-    doc->DrawOrder[L - 1] = L;
-  }
-  const float extent[4] = {-0.5f, 6.5f, -1.0f, 2.0f};
-  std::memcpy(view->Extent, extent, sizeof extent);
-}
-
-bool JournalDocumentTest::Load() {
-  if (!doc) MakeDocument();
-  return view->InitMapDocument();
-}
-
-void JournalDocumentTest::CloseDocument() {
-  if (g_pView == view.get()) g_pView = nullptr;
-  if (g_pDoc == doc.get()) g_pDoc = nullptr;
-  view.reset();
-  doc.reset();
-}
-
-void JournalDocumentTest::StampJournalSaved() {
+void StampSaved(CZonewrightDoc& doc) {
   JournalHeader header{};
-  ASSERT_TRUE(doc->ReadJournalHeader(header));
+  ASSERT_TRUE(doc.ReadJournalHeader(header));
   header.Version = kJournalVersion;
-  header.SavedLength = static_cast<uint32_t>(doc->JournalFile->Length());
-  ASSERT_TRUE(doc->WriteJournalHeader(header));
+  header.SavedLength = static_cast<uint32_t>(doc.JournalFile->Length());
+  ASSERT_TRUE(doc.WriteJournalHeader(header));
 }
 
-int JournalDocumentTest::Unit(const std::string& code, int layerCode) const {
-  for (int u = 1; u <= doc->UnitCount; ++u) {
-    if (code == doc->Units[u].Code && doc->Units[u].LayerCode == layerCode) return u;
+int UnitOfCode(const CZonewrightDoc& doc, const std::string& code, int layerCode) {
+  for (int u = 1; u <= doc.UnitCount; ++u) {
+    if (code == doc.Units[u].Code && doc.Units[u].LayerCode == layerCode) return u;
   }
   return 0;
 }
 
-int JournalDocumentTest::AddItem(int level, const std::string& name, int parent, COLORREF colour) {
-  const int n = doc->ItemCount + 1;
-  EXPECT_TRUE(doc->GrowItemArrays(n));
-  doc->ItemCount = n;
-  HierarchyItem& item = doc->Items[n];
+int MakeJournalItem(CZonewrightDoc& doc, int level, const std::string& name, COLORREF colour) {
+  const int n = doc.ItemCount + 1;
+  EXPECT_TRUE(doc.GrowItemArrays(n));
+  doc.ItemCount = n;
+  HierarchyItem& item = doc.Items[n];
   item = MakeItemImage(n, name, level, colour);
   // Shown as the replay shows a new item.
   item.Flags = ITEM_DISPLAYED | ITEM_NO_MEMBERS;
-  item.Created = doc->RecordDate;
-  item.Changed = doc->RecordDate;
-  doc->CurrentItem[level] = n;
-  doc->AppendJournalRecord(JOURNAL_NEW_ITEM, n, JOURNAL_ITEM);
-  doc->CurrentItem[level + 1] = parent;
-  view->ReparentItem(n, false);
+  item.Created = doc.RecordDate;
+  item.Changed = doc.RecordDate;
+  doc.CurrentItem[level] = n;
+  doc.AppendJournalRecord(JOURNAL_NEW_ITEM, n, JOURNAL_ITEM);
   return n;
 }
 
-void JournalDocumentTest::MoveUnit(int unit, int territory) {
-  doc->CurrentItem[LEVEL_TERRITORY] = territory;
-  view->CurrentLevel = LEVEL_TERRITORY;
-  view->AssignUnit(unit, false);
-  EXPECT_EQ(doc->Units[unit].Item, territory) << doc->Units[unit].Code;
+void AssignAsTheToolDoes(CViewCore& view, int unit) {
+  CZonewrightDoc& doc = *view.GetDocument();
+  const int owner = doc.Units[unit].Item;
+  const int target = doc.CurrentItem[LEVEL_TERRITORY];
+  view.AlignLinkedUnits(static_cast<uint32_t>(unit));
+  if (owner != target && IsCandidateUnit(doc, static_cast<uint32_t>(unit))) {
+    if (!IsReplayTool(view.CurrentTool))
+      view.AddUndoRecord(static_cast<uint16_t>(view.CurrentTool & 0xFFFF), static_cast<uint32_t>(unit),
+                         static_cast<uint32_t>(owner), static_cast<uint32_t>(target), kUndoUnitFlag);
+    view.RelinkUnit(static_cast<uint32_t>(unit));
+  }
 }
 
 }  // namespace zw::test

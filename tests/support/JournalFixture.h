@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <wx/gdicmn.h>
+#include <type_traits>
 
+#include "document/Globals.h"
 #include "document/Records.h"
+#include "document/ViewCore.h"
+#include "document/ZonewrightDoc.h"
 #include "tests/support/TestEnvironment.h"
-
-class CZonewrightDoc;
-class CZonewrightView;
 
 namespace zw::test {
 
@@ -68,43 +68,96 @@ class JournalBuilder {
   std::vector<uint8_t> bytes_;
 };
 
+// The fixture's pieces that need no view type.
+void WriteJournalCartography(const std::string& programDir);
+void PrepareFreshJournalAt(const std::string& workDir);
+void StampSaved(CZonewrightDoc& doc);
+int UnitOfCode(const CZonewrightDoc& doc, const std::string& code, int layerCode);
+int MakeJournalItem(CZonewrightDoc& doc, int level, const std::string& name, COLORREF colour);
+// What the Alignment tool does to the document at territory shading: the
+// units inside follow, an undo record, the move.
+void AssignAsTheToolDoes(CViewCore& view, int unit);
+
 // A program test with a small cartography in its program folder:
 //  layer 1 "Counties" (code 1001, alignment candidate, containment): squares C1..C6;
 //  layer 2 "Towns" (code 1002, alignment candidate, containment): points T1..T4, T1 and T2
 //  inside C1, T3 inside C2, T4 outside every county.
-// MakeDocument creates the document and its view (as g_pDoc and g_pView);
-// Load runs InitMapDocument for theApp.DocPath.
-class JournalDocumentTest : public ProgramTest {
+// MakeDocument creates the document (as g_pDoc) and its view, a View: the
+// document model's own view (CViewCore) or the map view with its window
+// (JournalMapTest); Load runs InitMapDocument for Program().DocPath.
+template <class View>
+class BasicJournalDocumentTest : public ProgramTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  void SetUp() override {
+    ProgramTest::SetUp();
+    WriteJournalCartography(ProgramDir());
+  }
+  void TearDown() override {
+    CloseDocument();
+    ProgramTest::TearDown();
+  }
 
-  void MakeDocument();
-  bool Load();
+  void MakeDocument() {
+    CloseDocument();
+    doc = std::make_unique<CZonewrightDoc>();
+    view = std::make_unique<View>();
+    view->SetDocument(doc.get());
+    g_pDoc = doc.get();
+    ViewMade();
+  }
+  bool Load() {
+    if (!doc) MakeDocument();
+    return view->InitMapDocument();
+  }
+  // Opens the titled document "plan" with a fresh, empty journal.
+  void LoadFresh() {
+    PrepareFreshJournal();
+    MakeDocument();
+    ASSERT_TRUE(Load());
+    ASSERT_GT(doc->UnitCount, 0);
+  }
   // The titled document "plan" in the work folder, with an empty journal
   // "plan.aln" in place of any earlier one.
-  std::string JournalPath() const;
-  void PrepareFreshJournal();
+  std::string JournalPath() const { return WorkDir() + "plan.aln"; }
+  void PrepareFreshJournal() { PrepareFreshJournalAt(WorkDir()); }
   // Destroys view and document (the journal is cut back as on closing).
-  void CloseDocument();
+  void CloseDocument() {
+    ViewClosing();
+    if (g_pDoc == doc.get()) g_pDoc = nullptr;
+    view.reset();
+    doc.reset();
+  }
   // Stamps the journal as saved now (header version 161, saved length = length).
-  void StampJournalSaved();
+  void StampJournalSaved() { StampSaved(*doc); }
   // The unit of a code on a layer code, 0 when missing.
-  int Unit(const std::string& code, int layerCode = 1001) const;
+  int Unit(const std::string& code, int layerCode = 1001) const { return UnitOfCode(*doc, code, layerCode); }
   // A new item as the hierarchy editing makes one: record -1, then moved
   // under the current item of the level above (record 0). Returns its number.
-  int AddItem(int level, const std::string& name, int parent, COLORREF colour = 0x336699);
+  int AddItem(int level, const std::string& name, int parent, COLORREF colour = 0x336699) {
+    const int n = MakeJournalItem(*doc, level, name, colour);
+    doc->CurrentItem[level + 1] = parent;
+    view->ReparentItem(n, false);
+    return n;
+  }
   // Assigns a unit to territory t as the Alignment tool does (record 0);
   // the units it contains follow it.
-  void MoveUnit(int unit, int territory);
-  // The loaded map as a view shows it: both layers displayed, the counties
-  // the alignment layer, shaded by territory, all of C1..C6 in sight (the
-  // extent -0.5..6.5 by -1..2, centred at (3, 0.5)), the map ready. A view
-  // without a window takes `detachedSize` as its window's.
-  void ShowMap(wxSize detachedSize = wxSize(600, 300));
+  void MoveUnit(int unit, int territory) {
+    doc->CurrentItem[LEVEL_TERRITORY] = territory;
+    view->CurrentLevel = LEVEL_TERRITORY;
+    if constexpr (std::is_same_v<View, CViewCore>) AssignAsTheToolDoes(*view, unit);
+    else view->AssignUnit(unit, false);
+    EXPECT_EQ(doc->Units[unit].Item, territory) << doc->Units[unit].Code;
+  }
+
+  // What a view with a window adds to its making and closing.
+  virtual void ViewMade() {}
+  virtual void ViewClosing() {}
 
   std::unique_ptr<CZonewrightDoc> doc;
-  std::unique_ptr<CZonewrightView> view;
+  std::unique_ptr<View> view;
 };
+
+// The document model's tests: the view without a window.
+using JournalDocumentTest = BasicJournalDocumentTest<CViewCore>;
 
 }  // namespace zw::test

@@ -8,6 +8,7 @@
 
 #include "document/Cartography.h"
 #include "document/Globals.h"
+#include "mapview/ViewGlobals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ViewLifecycle.h"

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "document/Cartography.h"
 #include "document/Globals.h"
@@ -11,7 +13,8 @@
 #include "platform/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
-#include "shell/ZonewrightApp.h"
+#include "document/ProgramContext.h"
+#include "resources/StringTable.h"
 
 namespace zw::test {
 
@@ -26,6 +29,26 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+namespace {
+
+std::function<void()>& ProgramReset() {
+  static std::function<void()> reset;
+  return reset;
+}
+
+}  // namespace
+
+void SetProgramReset(std::function<void()> reset) { ProgramReset() = std::move(reset); }
+
+void ResetProgramState() {
+  if (ProgramReset()) {
+    ProgramReset()();
+    return;
+  }
+  Program() = CProgramContext();
+  Program().ProductName = LoadString(101);
+}
+
 void ProgramTest::SetUp() {
   SetProgramFolder(program_.Path());
   SetUserFolder(user_.Path());
@@ -35,10 +58,8 @@ void ProgramTest::SetUp() {
   SetStatusBarHost(&status);
   ResetMapUnitCount();
   g_LevelNames.Reset();
-  theApp = CZonewrightApp();
-  theApp.InitFolders();
+  ResetProgramState();
   g_pDoc = nullptr;
-  g_pView = nullptr;
 }
 
 void ProgramTest::TearDown() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/UiServices.h"
@@ -45,6 +46,12 @@ class ProgramTest : public testing::Test {
  private:
   TempDir program_, user_, work_;
 };
+
+// The program's shared state back at its start-up values: the program
+// context (the application object, when the test program has one). A test
+// program with the application installs how it is reset.
+void ResetProgramState();
+void SetProgramReset(std::function<void()> reset);
 
 // Where tests put screenshots and other things to look at afterwards.
 std::string ArtifactFolder();

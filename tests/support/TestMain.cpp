@@ -1,5 +1,5 @@
-// Test entry: starts wx (a real GTK display under xvfb-run) unless only the
-// list of tests is asked for, then runs the tests.
+// Test entry of the windowed suites: starts wx (a real GTK display under
+// xvfb-run) unless only the list of tests is asked for, then runs the tests.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "mapview/ViewGlobals.h"
 #include "platform/UiServices.h"
+#include "shell/ZonewrightApp.h"
+#include "tests/support/FailingAssertions.h"
 #include "tests/support/ScreenInput.h"
+#include "tests/support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
   bool listing = false;
@@ -22,14 +26,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "The toolkit did not start on the display.\n");
     return 2;
   }
-  // A failed toolkit assertion fails the test instead of waiting in a dialog.
-  wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                        const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion " << cond.utf8_str() << " in " << func.utf8_str() << ": "
-                                          << msg.utf8_str();
-  });
+  zw::test::FailTestsOnWxAssertions();
   wxTheApp->CallOnInit();
   zw::UseToolkitUi();
+  // Each test starts with the application object as the program starts it.
+  zw::test::SetProgramReset([] {
+    theApp = CZonewrightApp();
+    theApp.InitFolders();
+    g_pView = nullptr;
+  });
   int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();

@@ -9,12 +9,13 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
+#include "shell/ProgramWiring.h"
 #include "sidepanel/HierarchyPage.h"
 
 namespace zw::test {
 
 void TreeAndMapTest::SetUp() {
-  JournalDocumentTest::SetUp();
+  JournalMapTest::SetUp();
   ASSERT_TRUE(Load());
   view->Flags |= VF_SHOW_UNASSIGNED;
   ShowMap();
@@ -23,6 +24,10 @@ void TreeAndMapTest::SetUp() {
   frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxDefaultSize);
   page = new CHierarchyPage(frame);
   SetHierarchyPage(page);
+  // As the program wires it: the tree hears the document, the view asks the
+  // windows around it.
+  page->ListenTo(doc.get());
+  view->Host = &ProgramViewHost();
   ASSERT_TRUE(view->Create(frame));
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(page, 0, wxEXPAND);
@@ -54,9 +59,10 @@ void TreeAndMapTest::SetUp() {
 
 void TreeAndMapTest::TearDown() {
   SetHierarchyPage(nullptr);
+  if (page) page->ListenTo(nullptr);
   view.reset();
   delete frame;
-  JournalDocumentTest::TearDown();
+  JournalMapTest::TearDown();
 }
 
 wxPoint TreeAndMapTest::MapPixel(float x, float y) {

@@ -4,7 +4,7 @@
 
 #include <wx/frame.h>
 
-#include "tests/support/JournalFixture.h"
+#include "tests/support/JournalMapFixture.h"
 
 class CHierarchyPage;
 
@@ -14,7 +14,7 @@ namespace zw::test {
 // districts Coast (territories North with C4, South with C5) and Hills
 // (territory West with C6). The Alignment tool is current at the territory
 // shading level.
-class TreeAndMapTest : public JournalDocumentTest {
+class TreeAndMapTest : public JournalMapTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -4,8 +4,10 @@
 The folders depend one way, bottom up:
   platform <- resources <- document <- mapview <- datasources <- sidepanel <- shell <- app
 A file may include headers of its own folder and of the folders below it
-(tests and benchmarks may include any). drivers/odbc stands apart: nothing
-includes it and it includes none of the program's folders.
+(tests and benchmarks may include any). platform/gui holds the platform's
+windowed half: platform/, resources/ and document/ build without a display
+and never include it. drivers/odbc stands apart: nothing includes it and it
+includes none of the program's folders.
 """
 import os
 import re
@@ -13,18 +15,28 @@ import sys
 
 ORDER = ["platform", "resources", "document", "mapview", "datasources", "sidepanel", "shell", "app"]
 RANK = {name: i for i, name in enumerate(ORDER)}
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
+WINDOWLESS = {"platform", "resources", "document"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([a-z_]+/)?')
+
+
+def folder_of(root, path):
+    parts = os.path.relpath(path, root).split(os.sep)
+    if parts[0] == "platform" and len(parts) > 2 and parts[1] == "gui":
+        return "platform", True
+    return parts[0], False
 
 
 def check(root):
     problems = []
-    for folder in ORDER + ["drivers"]:
-        top = os.path.join(root, folder)
+    for top_name in ORDER + ["drivers"]:
+        top = os.path.join(root, top_name)
         for dirpath, _, files in os.walk(top):
             for name in sorted(files):
                 if not name.endswith((".h", ".cpp", ".c", ".inc")):
                     continue
                 path = os.path.join(dirpath, name)
+                folder, windowed = folder_of(root, path)
+                where = os.path.relpath(path, root)
                 with open(path, encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
@@ -33,10 +45,14 @@ def check(root):
                         used = m.group(1)
                         if folder == "drivers" or used == "drivers":
                             if used in RANK or (used == "drivers" and folder != "drivers"):
-                                problems.append(f"{os.path.relpath(path, root)}:{number}: includes {used}/ (drivers stand apart)")
+                                problems.append(f"{where}:{number}: includes {used}/ (drivers stand apart)")
                             continue
-                        if used in RANK and RANK[used] > RANK[folder]:
-                            problems.append(f"{os.path.relpath(path, root)}:{number}: {folder}/ includes {used}/, a folder above it")
+                        if used not in RANK:
+                            continue
+                        if RANK[used] > RANK[folder]:
+                            problems.append(f"{where}:{number}: {folder}/ includes {used}/, a folder above it")
+                        elif used == "platform" and m.group(2) == "gui/" and folder in WINDOWLESS and not windowed:
+                            problems.append(f"{where}:{number}: {folder}/ includes platform/gui/, which needs a display")
     return problems
 
 
@@ -46,7 +62,8 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} includes go upwards; each folder may use only the folders below it: " + " <- ".join(ORDER))
+        print(f"{len(problems)} includes go upwards; each folder may use only the folders below it: " + " <- ".join(ORDER)
+              + " (platform/gui only from mapview/ up)")
         return 1
     return 0
 

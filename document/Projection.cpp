@@ -1,13 +1,13 @@
 // The equal-area projection and the conversion of the whole document between
 // geographic and projected coordinates.
-#include "mapview/Projection.h"
+#include "document/Projection.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "document/Cartography.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/UiServices.h"
 #include "resources/StatusTexts.h"
 
@@ -155,17 +155,17 @@ void GrowBox(UnitGeometry& g, float x, float y) {
 }
 }  // namespace
 
-void CZonewrightView::InitProjection() { g_projection = zw::proj::Compute(); }
+void CViewCore::InitProjection() { g_projection = zw::proj::Compute(); }
 
-void CZonewrightView::ProjectPoint(float* x, float* y) { zw::proj::Project(g_projection, *x, *y); }
+void CViewCore::ProjectPoint(float* x, float* y) { zw::proj::Project(g_projection, *x, *y); }
 
-void CZonewrightView::UnprojectPoint(float* x, float* y) {
+void CViewCore::UnprojectPoint(float* x, float* y) {
   zw::proj::Unproject(g_projection, *x, *y);
 }
 
 // The unit's whole block in its layer file, or null when the file is not
 // open or the block does not lie whole inside it.
-const uint8_t* CZonewrightView::UnitBlockInFile(const MapUnit& unit, uint64_t* end) const {
+const uint8_t* CViewCore::UnitBlockInFile(const MapUnit& unit, uint64_t* end) const {
   const int layer = unit.Layer;
   if (layer < 1 || layer >= kLayerSlots || !LayerFileOpen[layer] || !LayerFiles[layer])
     return nullptr;
@@ -177,7 +177,7 @@ const uint8_t* CZonewrightView::UnitBlockInFile(const MapUnit& unit, uint64_t* e
   return map.Data();
 }
 
-void CZonewrightView::ReprojectDocument() {
+void CViewCore::ReprojectDocument() {
   CZonewrightDoc* doc = GetDocument();
   if (!doc) return;
   const bool project = (Flags & VF_EQUAL_AREA) != 0;

@@ -1,4 +1,6 @@
-// Editing the sales hierarchy from the Hierarchy tab: creating items.
+// The items of the sales hierarchy as the editing commands see them: whether
+// an item has members, and making a new one. They work on the open document
+// (g_pDoc) and its view.
 #pragma once
 
 #include <string>
@@ -12,8 +14,9 @@ enum class AddItemResult {
   Refused,   // no room for another item: the user was told
 };
 
-// Creates an item at a level under the current item of the level above (see
-// CHierarchyPage::AddHierarchyItem); works without a side panel too.
+// Creates an item at a level under the current item of the level above,
+// displayed with its ancestors; the document is modified and its listeners
+// hear ItemAdded.
 AddItemResult AddHierarchyItem(int level, const std::string& name);
 
 // The colour of a new item of a level: the palette entry after the number of
@@ -22,3 +25,8 @@ COLORREF DefaultItemColor(int level);
 
 // Whether the name (any case) is "UNASSIGNED" or a bracketed state code.
 bool IsReservedItemName(const std::string& name);
+
+// Whether an item has members on the alignment layer (only displayed ones
+// when asked); the second counts only territories that are displayed.
+bool ItemHasAlignmentMembers(int item, bool onlyDisplayed);
+bool ItemHasDisplayedMembers(int item, bool onlyDisplayed);

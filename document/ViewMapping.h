@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "document/Records.h"
-#include "mapview/ViewTypes.h"
+#include "document/ViewTypes.h"
 
-class CZonewrightView;
+class CViewCore;
 
 namespace zw::viewmap {
 
@@ -92,13 +92,13 @@ ScrollBars ComputeScrollBars(PointD p1, PointD p2, const RectL& client);
 PointD MapToLogicalUnclamped(double x, double y, float centerX, float centerY, float scale);
 
 // The view state a document file stores (reserved bytes zero).
-ViewBlock MakeViewBlock(const CZonewrightView& view);
+ViewBlock MakeViewBlock(const CViewCore& view);
 // Reads a stored block back: taken whole, then the alignment layer goes
 // through layerMap (stored slot -> loaded slot, -1 none; null keeps the
 // stored slot, a slot outside the map becomes -1), VF_ALIGNMENT_LEGEND is
 // cleared, the tool becomes Query, both class-limit arrays get their
 // defaults and the application's alignment layer takes the view's.
-void ApplyViewBlock(CZonewrightView& view, const ViewBlock& block, const int32_t* layerMap = nullptr,
+void ApplyViewBlock(CViewCore& view, const ViewBlock& block, const int32_t* layerMap = nullptr,
                     int layerMapCount = 0);
 
 }  // namespace zw::viewmap

@@ -26,6 +26,9 @@ enum ViewFlags : uint32_t {
   VF_SHOW_ACCOUNTS = 0x80000,
 };
 
+// DragState and DropState of a drag that starts or ends in the hierarchy tree.
+constexpr int kHierarchyTreeState = 141;
+
 // The current tool is the command id that selects it.
 enum MapTool : uint32_t {
   TOOL_ZOOM_IN = 32771,

@@ -6,10 +6,10 @@
 
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 
 // The view's document, or the current one for a view not yet given one.
-inline CZonewrightDoc* DocOf(const CZonewrightView& view) {
+inline CZonewrightDoc* DocOf(const CViewCore& view) {
   return view.GetDocument() ? view.GetDocument() : g_pDoc;
 }
 

@@ -11,7 +11,7 @@
 #include "document/Cartography.h"
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
-#include "mapview/ZonewrightView.h"
+#include "document/ViewCore.h"
 #include "platform/AppFolders.h"
 #include "platform/FixedField.h"
 #include "platform/Settings.h"
@@ -107,7 +107,7 @@ class RecordCode {
 // Leaves the document without units after a load that had to stop: no index
 // entry and no member link may name a unit that is gone. The layers keep
 // their slots.
-static void DropLoadedUnits(CZonewrightDoc& doc, CZonewrightView& view) {
+static void DropLoadedUnits(CZonewrightDoc& doc, CViewCore& view) {
   doc.UnitCount = 0;
   doc.CodeIndexCount = 0;
   doc.SortedCodeCount = 0;
@@ -134,7 +134,7 @@ static void DropLoadedUnits(CZonewrightDoc& doc, CZonewrightView& view) {
   view.PrevCenterX = view.PrevCenterY = 0;
 }
 
-void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
+void CViewCore::LoadMapLayer(int layerCode, const std::string& path) {
   CZonewrightDoc* doc = GetDocument();
   if (!doc) return;
   auto file = std::make_unique<OpenLayerFile>();
@@ -266,7 +266,7 @@ void CZonewrightView::LoadMapLayer(int layerCode, const std::string& path) {
   if (started) EndProgress();
 }
 
-bool CZonewrightView::InitMapDocument() {
+bool CViewCore::InitMapDocument() {
   CZonewrightDoc* doc = GetDocument();
   if (!doc) return false;
 

@@ -1,0 +1,3 @@
+#include "mapview/ViewGlobals.h"
+
+CZonewrightView* g_pView = nullptr;

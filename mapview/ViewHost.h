@@ -1,0 +1,37 @@
+// What the map view asks of the windows around it: the side pane's tabs and
+// trees, the main frame's painting and focus, the question for a new
+// hierarchy. The program's wiring gives the view the frame's host; a view
+// without one (a batch run, tests of the view alone) asks nothing and the
+// defaults below answer.
+#pragma once
+
+class wxWindow;
+
+class IViewHost {
+ public:
+  virtual ~IViewHost() = default;
+
+  // Makes an item current in the hierarchy tree (and so in the document).
+  virtual void SelectTreeItem(int item) { (void)item; }
+  // Shows or hides an item with its subtree as the tree's check box does;
+  // false when there is no tree to do it.
+  virtual bool ToggleItemDisplay(int item) {
+    (void)item;
+    return false;
+  }
+  virtual void ShowHierarchyTab() {}
+  virtual void ShowLayersTab() {}
+  // Fills the Layers tab from the document's layers, shown at once when
+  // `paintNow`.
+  virtual void FillLayerTree(bool paintNow) { (void)paintNow; }
+  virtual void ResetFindPage() {}
+  // Asks for the counts of a new hierarchy into Program().LevelCount; false
+  // when the user cancelled. Without a host nothing is asked.
+  virtual bool AskHierarchyCounts(wxWindow* owner) {
+    (void)owner;
+    return true;
+  }
+  // Paints the shown frame before something long runs, and gives it the focus.
+  virtual void PaintFrameNow() {}
+  virtual void FocusFrame() {}
+};
