@@ -192,17 +192,6 @@ class NavigationWindowTest : public NavigationTest {
     event.SetEventObject(view.get());
     view->ProcessWindowEvent(event);
   }
-  // Draws until the bars stay as they are: the first drawing shows them, and
-  // the window's client area shrinks to make room.
-  void SettleScrollBars() {
-    for (int i = 0; i < 20; ++i) {
-      const int32_t pages[2] = {view->HScrollPage, view->VScrollPage};
-      const wxSize size = view->GetClientSize();
-      view->RedrawImmediately(nullptr, true);
-      for (int k = 0; k < 5; ++k) wxYield();
-      if (pages[0] == view->HScrollPage && pages[1] == view->VScrollPage && size == view->GetClientSize()) return;
-    }
-  }
   static int ScrollCodeFor(wxEventType type) {
     if (type == wxEVT_SCROLLWIN_LINEUP) return SB_LINEUP;
     if (type == wxEVT_SCROLLWIN_LINEDOWN) return SB_LINEDOWN;
@@ -282,7 +271,7 @@ TEST_F(NavigationWindowTest, ThumbDragShowsAMovedCopyAndRendersOnlyAtTheEnd) {
 // Scroll bar and wheel events that arrive while a pass draws: the pass looks
 // at the event queue between units, and nothing may move the map under it.
 TEST_F(NavigationWindowTest, ScrollStepsAndWheelNotchesDuringAPassAreDropped) {
-  SettleScrollBars();
+  SettleWindow();
   ASSERT_TRUE(view->SnapshotsValid);
   struct Case {
     const char* name;
@@ -329,7 +318,7 @@ TEST_F(NavigationWindowTest, ScrollStepsAndWheelNotchesDuringAPassAreDropped) {
 }
 
 TEST_F(NavigationWindowTest, AScrollThatEndsDuringAPassEndsOnceThePassIsDone) {
-  SettleScrollBars();
+  SettleWindow();
   RectL client;
   view->GetClientRectInclusive(&client);
   const float cy = view->CenterY;

@@ -21,6 +21,11 @@ class JournalMapTest : public BasicJournalDocumentTest<CZonewrightView> {
   // extent -0.5..6.5 by -1..2, centred at (3, 0.5)), the map ready. A view
   // without a window takes `detachedSize` as its window's.
   void ShowMap(wxSize detachedSize = wxSize(600, 300));
+  // Draws the view in its window until the window keeps its size: the first
+  // drawing shows the scroll bars, the client area shrinks to make room, and
+  // the toolkit may give the room back a moment later once it has laid the
+  // bars out. Pixels read before that belong to a picture about to go.
+  void SettleWindow();
 };
 
 }  // namespace zw::test

@@ -53,8 +53,7 @@ void TreeAndMapTest::SetUp() {
   MoveUnit(Unit("C6"), west);
   page->RebuildTree();
   page->Tree()->ExpandAll();
-  for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
-  view->RedrawImmediately(nullptr, true);
+  SettleWindow();
 }
 
 void TreeAndMapTest::TearDown() {
