@@ -6,11 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-using COLORREF = uint32_t;  // 0x00BBGGRR
-using Time32 = uint32_t;    // seconds since 1970, compared unsigned
+#include "platform/TextStyle.h"
 
-#define ZW_CHECK_OFFSET(type, field, off) \
-  static_assert(offsetof(type, field) == (off), #type "::" #field " offset")
+using Time32 = uint32_t;  // seconds since 1970, compared unsigned
 
 struct RectL {
   int32_t left, top, right, bottom;
@@ -27,27 +25,6 @@ struct MapPointF {
 };
 static_assert(sizeof(MapPointF) == 8);
 
-// The font description stored in label styles, texts and pushpins.
-struct LogFont {
-  int32_t Height;
-  int32_t Width;
-  int32_t Escapement;
-  int32_t Orientation;
-  int32_t Weight;
-  uint8_t Italic;
-  uint8_t Underline;
-  uint8_t StrikeOut;
-  uint8_t CharSet;
-  uint8_t OutPrecision;
-  uint8_t ClipPrecision;
-  uint8_t Quality;
-  uint8_t PitchAndFamily;
-  char FaceName[32];
-};
-static_assert(sizeof(LogFont) == 60);
-ZW_CHECK_OFFSET(LogFont, Weight, 16);
-ZW_CHECK_OFFSET(LogFont, Italic, 20);
-ZW_CHECK_OFFSET(LogFont, FaceName, 28);
 
 struct UnitGeometry {
   int16_t ShapeType;       // 1 point, 2 line, 3 road, 4 and 8 polygon
@@ -229,16 +206,8 @@ constexpr int kMaxItemNumber = kFirstUserItem + kMaxUserItems - 2;  // 25,002
 constexpr int kLayerSlots = 51;
 constexpr int kMaxPartPoints = 8000;
 
-struct LabelStyle {
-  LogFont Font;
-  COLORREF TextColour;
-  COLORREF BackColour;
-  uint32_t Flags;  // bits 0-1: 0 none, 1 halo, 3 box
-};
-static_assert(sizeof(LabelStyle) == 72);
-ZW_CHECK_OFFSET(LabelStyle, TextColour, 60);
-ZW_CHECK_OFFSET(LabelStyle, Flags, 68);
-ZW_CHECK_OFFSET(LabelStyle, BackColour, 64);
+// A layer's or level's label look (platform/TextStyle.h).
+using LabelStyle = TextStyle;
 
 struct LayerRecord {
   char Code[4];

@@ -51,6 +51,8 @@ std::string ToCp1252(const wxString& text) {
   return out;
 }
 
+bool FitsCp1252(const wxString& text) { return FromCp1252(ToCp1252(text)) == text; }
+
 void CopyToField(char* field, size_t size, std::string_view text) {
   if (size == 0) return;
   size_t n = text.size() < size - 1 ? text.size() : size - 1;

@@ -11,6 +11,8 @@ namespace zw {
 
 wxString FromCp1252(std::string_view bytes);
 std::string ToCp1252(const wxString& text);  // unmappable characters become '?'
+// Whether every character of the text has a Windows-1252 byte.
+bool FitsCp1252(const wxString& text);
 
 // Copies at most size - 1 bytes of text into a fixed field and NUL-fills the
 // rest, as the records keep their names and codes.
