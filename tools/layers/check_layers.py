@@ -5,8 +5,9 @@ The folders depend one way, bottom up:
   platform <- resources <- document <- mapview <- datasources <- sidepanel <- shell <- app
 A file may include headers of its own folder and of the folders below it
 (tests and benchmarks may include any). platform/gui holds the platform's
-windowed half: platform/, resources/ and document/ build without a display
-and never include it. drivers/odbc stands apart: nothing includes it and it
+windowed half: it may use platform/ and resources/ (the string table), and
+platform/, resources/ and document/ build without a display and never
+include it. drivers/odbc stands apart: nothing includes it and it
 includes none of the program's folders.
 """
 import os
@@ -22,7 +23,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([a-z_]+/)?')
 def folder_of(root, path):
     parts = os.path.relpath(path, root).split(os.sep)
     if parts[0] == "platform" and len(parts) > 2 and parts[1] == "gui":
-        return "platform", True
+        return "resources", True
     return parts[0], False
 
 
