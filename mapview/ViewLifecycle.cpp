@@ -12,6 +12,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
+#include "platform/gui/DialogPlacement.h"
 #include "resources/StringTable.h"
 #include "mapview/ViewGlobals.h"
 #include "document/ProgramContext.h"
@@ -59,6 +60,8 @@ bool CZonewrightView::Create(wxWindow* parent) {
   BindDragDropEvents();
   BindCommandEvents();
   // --- concern bindings end ---
+  // The program's pickers open over the map.
+  zw::SetDialogCentreWindow(this);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "document/Cartography.h"
 #include "mapview/ViewGlobals.h"
 #include "mapview/ZonewrightView.h"
+#include "platform/gui/DialogPlacement.h"
 #include "platform/gui/DragBroker.h"
 
 namespace {
@@ -24,6 +25,7 @@ CZonewrightView::CZonewrightView() {
 // The buffers, layer files and strings release themselves.
 CZonewrightView::~CZonewrightView() {
   DragBroker().UnregisterTarget(this);
+  if (zw::DialogCentreWindow() == this) zw::SetDialogCentreWindow(nullptr);
   if (g_pView == this) g_pView = nullptr;
 }
 

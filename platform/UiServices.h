@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextStyle.h"
+
 namespace zw {
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -31,6 +33,27 @@ struct SaveFileRequest {
   std::string defaultExtension;  // without the dot
 };
 
+// What a file dialog shows: open or save, a filter text as the program
+// writes them ("description|pattern|...||"), the file type first selected
+// (1 for the first) and the starting name.
+struct FileRequest {
+  bool save = false;
+  std::string title;             // empty: the toolkit's own
+  std::string folder;            // initial folder, empty for the current one
+  std::string fileName;          // initial text of the name field
+  std::string defaultExtension;  // without the dot; added to a name without one
+  std::string filter;
+  int filterIndex = 1;
+  bool mustExist = false;        // open: only an existing file
+  bool overwritePrompt = true;   // save: ask before an existing file is replaced
+};
+
+// The file chosen and the file type it was chosen with.
+struct FileChoice {
+  std::string path;
+  int filterIndex = 1;
+};
+
 class IUiServices {
  public:
   virtual ~IUiServices() = default;
@@ -46,6 +69,19 @@ class IUiServices {
   // true with the chosen colour in `colour`, false when cancelled.
   virtual bool ChooseColour(uint32_t& colour) {
     (void)colour;
+    return false;
+  }
+  // The font chooser on a font record and its text colour, both changed in
+  // place on OK; false, with both as they were, when cancelled.
+  virtual bool ChooseFont(LogFont& font, COLORREF& colour) {
+    (void)font;
+    (void)colour;
+    return false;
+  }
+  // The file dialog; false when cancelled.
+  virtual bool ChooseFile(const FileRequest& request, FileChoice* choice) {
+    (void)request;
+    (void)choice;
     return false;
   }
   virtual void BeginWaitCursor() = 0;
@@ -81,6 +117,8 @@ class WxUiServices : public IUiServices {
   void EndWaitCursor() override;
   std::string ChooseSaveFile(const SaveFileRequest& request) override;
   bool ChooseColour(uint32_t& colour) override;
+  bool ChooseFont(LogFont& font, COLORREF& colour) override;
+  bool ChooseFile(const FileRequest& request, FileChoice* choice) override;
 };
 
 // Tests: answers queued in advance, every box recorded. A box with no queued
@@ -128,10 +166,43 @@ class ScriptedUi : public IUiServices {
     colours_.pop_front();
     return true;
   }
+  // Font chooser: queued fonts and colours in order; none queued means
+  // Cancel. The records it was started with are recorded.
+  struct FontAnswer {
+    LogFont font;
+    COLORREF colour;
+  };
+  void QueueFont(const LogFont& font, COLORREF colour) { fonts_.push_back({font, colour}); }
+  const std::vector<FontAnswer>& FontRequests() const { return fontRequests_; }
+  bool ChooseFont(LogFont& font, COLORREF& colour) override {
+    fontRequests_.push_back({font, colour});
+    if (fonts_.empty()) return false;
+    font = fonts_.front().font;
+    colour = fonts_.front().colour;
+    fonts_.pop_front();
+    return true;
+  }
+  // File dialog: queued choices in order; none queued (or an empty path)
+  // means Cancel.
+  void QueueFile(const std::string& path, int filterIndex = 1) { files_.push_back({path, filterIndex}); }
+  const std::vector<FileRequest>& FileRequests() const { return fileRequests_; }
+  bool ChooseFile(const FileRequest& request, FileChoice* choice) override {
+    fileRequests_.push_back(request);
+    if (files_.empty()) return false;
+    const FileChoice next = files_.front();
+    files_.pop_front();
+    if (next.path.empty()) return false;
+    *choice = next;
+    return true;
+  }
 
  private:
   std::deque<std::string> saveFiles_;
   std::deque<uint32_t> colours_;
+  std::deque<FontAnswer> fonts_;
+  std::vector<FontAnswer> fontRequests_;
+  std::deque<FileChoice> files_;
+  std::vector<FileRequest> fileRequests_;
   std::vector<uint32_t> colourRequests_;
   std::vector<SaveFileRequest> saveRequests_;
   std::deque<int> answers_;

@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/docview.h>
-#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/printdlg.h>
@@ -102,7 +101,6 @@ std::string ExecutableBaseName() {
 
 wxHtmlHelpController* g_help = nullptr;
 
-zw::FileChooser g_fileChooser;
 zw::LinkLauncher g_linkLauncher;
 
 }  // namespace
@@ -174,21 +172,7 @@ std::string SupportMailLink(const std::string& address, const std::string& produ
          EncodeUrlComponent(product + " Support");
 }
 
-void SetFileChooser(FileChooser chooser) { g_fileChooser = std::move(chooser); }
 void SetLinkLauncher(LinkLauncher launcher) { g_linkLauncher = std::move(launcher); }
-
-bool ChooseFile(const FileChooserRequest& request, std::string* path) {
-  if (g_fileChooser) return g_fileChooser(request, path);
-  wxFileDialog dialog(theApp.MainFrame, FromCp1252(request.title), wxEmptyString,
-                      FromCp1252(request.initialName), FromCp1252(request.filter),
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  *path = ToCp1252(dialog.GetPath());
-  if (!request.defaultExtension.empty() && FileNameOf(*path).find('.') == std::string::npos &&
-      !File::Exists(*path))
-    *path += "." + request.defaultExtension;
-  return true;
-}
 
 bool LaunchLink(const std::string& url) {
   if (g_linkLauncher) return g_linkLauncher(url);
@@ -368,17 +352,18 @@ void CZonewrightApp::OnFileOpen() {
 }
 
 bool CZonewrightApp::PromptOpenPath() {
-  zw::FileChooserRequest request;
+  zw::FileRequest request;
   char filter[512];
   // Version 1.1 (".zws") documents are not offered until they can be read.
-  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr", Product().c_str());
+  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr||", Product().c_str());
   request.title = "Open";
-  request.initialName = "*.atr";
+  request.fileName = "*.atr";
   request.defaultExtension = "atr";
   request.filter = filter;
-  std::string path;
-  if (!zw::ChooseFile(request, &path) || path.empty()) return false;
-  OpenPath = path;
+  request.mustExist = true;
+  zw::FileChoice chosen;
+  if (!zw::Ui().ChooseFile(request, &chosen) || chosen.path.empty()) return false;
+  OpenPath = chosen.path;
   return true;
 }
 
@@ -534,15 +519,15 @@ bool CZonewrightApp::OpenLocatingFile(zw::File& file, const std::string& path, u
   std::snprintf(text, sizeof text, zw::LoadString(333).c_str(), name.c_str());
   zw::Ui().MessageBox(text, Product(), zw::MsgButtons::Ok,
                       zw::MsgIcon::Exclamation);
-  zw::FileChooserRequest request;
+  zw::FileRequest request;
   request.title = zw::LoadString(332);
-  request.initialName = name;
-  request.filter = "*";
-  std::string chosen;
-  if (!zw::ChooseFile(request, &chosen)) return false;
-  if (!EqualNoCase(zw::FileNameOf(chosen), name)) {
+  request.fileName = name;
+  request.mustExist = true;
+  zw::FileChoice chosen;
+  if (!zw::Ui().ChooseFile(request, &chosen)) return false;
+  if (!EqualNoCase(zw::FileNameOf(chosen.path), name)) {
     ShowError(10065);
     return false;
   }
-  return file.Open(chosen, flags);
+  return file.Open(chosen.path, flags);
 }

@@ -163,19 +163,10 @@ std::string SupportMailLink(const std::string& address, const std::string& produ
 // Percent-encodes Windows-1252 text as UTF-8 for a URL component.
 std::string EncodeUrlComponent(const std::string& text);
 
-// Seams for tests: the file chooser and the link launcher.
-struct FileChooserRequest {
-  std::string title;
-  std::string initialName;
-  std::string defaultExtension;
-  std::string filter;  // wx wildcard text
-};
-using FileChooser = std::function<bool(const FileChooserRequest&, std::string* path)>;
+// Seam for tests: the link launcher.
 using LinkLauncher = std::function<bool(const std::string& url)>;
-// Null restores the real dialog / the desktop's browser.
-void SetFileChooser(FileChooser chooser);
+// Null restores the desktop's browser.
 void SetLinkLauncher(LinkLauncher launcher);
-bool ChooseFile(const FileChooserRequest& request, std::string* path);
 bool LaunchLink(const std::string& url);
 
 // Default values of the settings that have one of their own.

@@ -1,5 +1,7 @@
 #include "platform/gui/ModalDialog.h"
 
+#include "platform/gui/DialogPlacement.h"
+
 namespace {
 std::function<void(wxDialog&)>& ModalHook() {
   static std::function<void(wxDialog&)> hook;
@@ -19,7 +21,5 @@ void CentreDialogOver(wxDialog& dialog, wxWindow* over) {
     dialog.CentreOnScreen();
     return;
   }
-  const wxRect area = over->GetScreenRect();
-  const wxSize size = dialog.GetSize();
-  dialog.SetPosition(wxPoint(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2));
+  dialog.SetPosition(zw::CentredOverWindow(over, dialog.GetSize()));
 }

@@ -177,6 +177,31 @@ TEST_F(ProgramStories, EveryCommandOfTheTreesContextMenuRuns) {
   Screenshot("story-tree-commands");
 }
 
+TEST_F(ProgramStories, ChangeColorOpensTheColourPickerOverTheMapAndTheTerritoryTakesTheColourPicked) {
+  PickAlignmentTool();
+  const int nye = County(kNye);
+  const int north = AlignCounty(nye, "North Team");
+  const COLORREF before = Doc()->Items[north].Colour;
+  wxRect picker;
+  RunTreeCommand(north, ID_CHANGE_COLOR, [&] {
+    input.WhenWindowOpens([&](const wxRect& window) {
+      picker = window;
+      zw::EnsureImageHandlers();
+      input.Capture(window).SaveFile(zw::test::ArtifactFolder() + "story-colour-picker.png", wxBITMAP_TYPE_PNG);
+      // The next colour of the palette, taken with Enter.
+      input.Key(WXK_RIGHT);
+      input.Key(WXK_RETURN);
+    });
+  });
+  ASSERT_TRUE(input.Answered()) << "the colour picker opened";
+  const wxRect view = ViewOnScreen();
+  EXPECT_NEAR(picker.x + picker.width / 2, view.x + view.width / 2, 4) << "centred over the map";
+  EXPECT_NEAR(picker.y + picker.height / 2, view.y + view.height / 2, 4) << "centred over the map";
+  ASSERT_TRUE(WaitFor([&] { return Doc()->Items[north].Colour != before; })) << "the colour picked is stored";
+  EXPECT_EQ(ShownAt(nye), FromColorref(Doc()->Items[north].Colour)) << "and the map shows it";
+  Screenshot("story-colour-picked");
+}
+
 TEST_F(ProgramStories, ACountyDraggedWithCtrlOntoATreeNodeJoinsThatTerritory) {
   PickAlignmentTool();
   const int team = AlignCounty(County(kNye), "North Team");

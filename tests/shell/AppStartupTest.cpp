@@ -122,13 +122,6 @@ class AppTest : public zw::test::ProgramTest {
       launched.push_back(url);
       return true;
     });
-    zw::SetFileChooser([this](const zw::FileChooserRequest& request, std::string* path) {
-      requests.push_back(request);
-      if (choices.empty()) return false;
-      *path = choices.front();
-      choices.pop_front();
-      return !path->empty();
-    });
   }
   void TearDown() override {
     CMainFrame::SetInitialRect(wxRect());
@@ -142,7 +135,6 @@ class AppTest : public zw::test::ProgramTest {
     delete theApp.MainFrame;
     theApp.ExitInstance();
     zw::SetLinkLauncher(nullptr);
-    zw::SetFileChooser(nullptr);
     ProgramTest::TearDown();
   }
   void WriteTable(const std::vector<uint8_t>& bytes) {
@@ -174,8 +166,7 @@ class AppTest : public zw::test::ProgramTest {
   }
 
   std::vector<std::string> launched;
-  std::vector<zw::FileChooserRequest> requests;
-  std::deque<std::string> choices;
+  const std::vector<zw::FileRequest>& requests() const { return ui.FileRequests(); }
 };
 
 struct TableCase {
@@ -389,12 +380,13 @@ TEST_F(AppTest, OpenWithoutAPathAsksForOneWithTheDocumentFilter) {
   WriteFixtureCartography();
   ASSERT_TRUE(theApp.InitInstance({}));
   EXPECT_FALSE(theApp.PromptOpenPath());
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].initialName, "*.atr");
-  EXPECT_EQ(requests[0].defaultExtension, "atr");
+  ASSERT_EQ(requests().size(), 1u);
+  EXPECT_EQ(requests()[0].fileName, "*.atr");
+  EXPECT_EQ(requests()[0].defaultExtension, "atr");
   // Version 1.1 documents cannot be read yet, so they are not offered.
-  EXPECT_EQ(requests[0].filter, "Zonewright Files (*.atr)|*.atr");
-  choices.push_back(WorkDir() + "Chosen.atr");
+  EXPECT_EQ(requests()[0].filter, "Zonewright Files (*.atr)|*.atr||");
+  EXPECT_TRUE(requests()[0].mustExist);
+  ui.QueueFile(WorkDir() + "Chosen.atr");
   EXPECT_TRUE(theApp.PromptOpenPath());
   EXPECT_EQ(theApp.OpenPath, WorkDir() + "Chosen.atr");
 }
@@ -434,19 +426,19 @@ TEST_F(AppTest, LocatingFileLooksBesideTheDocumentThenInTheProgramFolderThenAsks
   EXPECT_EQ(f.Path(), ProgramDir() + "installed.pwl");
   f.Close();
   EXPECT_TRUE(ui.Messages().empty());
-  EXPECT_TRUE(requests.empty());
+  EXPECT_TRUE(requests().empty());
 
   // Not found anywhere: the user is told and asked; cancelling fails.
   EXPECT_FALSE(theApp.OpenLocatingFile(f, "/gone/away/lost.pwl", zw::File::kRead));
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(ui.Messages()[0].text, "The file 'lost.pwl' cannot be located.");
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].title, "Locate Data Source");
-  EXPECT_EQ(requests[0].initialName, "lost.pwl");
+  ASSERT_EQ(requests().size(), 1u);
+  EXPECT_EQ(requests()[0].title, "Locate Data Source");
+  EXPECT_EQ(requests()[0].fileName, "lost.pwl");
 
   // A file of another name is refused.
   WriteFile(WorkDir() + "other.pwl");
-  choices.push_back(WorkDir() + "other.pwl");
+  ui.QueueFile(WorkDir() + "other.pwl");
   ui.Clear();
   EXPECT_FALSE(theApp.OpenLocatingFile(f, "/gone/away/lost.pwl", zw::File::kRead));
   ASSERT_EQ(ui.Messages().size(), 2u);
@@ -455,7 +447,7 @@ TEST_F(AppTest, LocatingFileLooksBesideTheDocumentThenInTheProgramFolderThenAsks
 
   // The same name in another letter case is taken.
   WriteFile(WorkDir() + "LOST.PWL");
-  choices.push_back(WorkDir() + "LOST.PWL");
+  ui.QueueFile(WorkDir() + "LOST.PWL");
   EXPECT_TRUE(theApp.OpenLocatingFile(f, "/gone/away/lost.pwl", zw::File::kRead));
   EXPECT_EQ(f.Path(), WorkDir() + "LOST.PWL");
 }
