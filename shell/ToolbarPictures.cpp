@@ -4,27 +4,15 @@
 #include <wx/icon.h>
 #include <wx/image.h>
 
+#include "platform/gui/PictureCanvas.h"
 #include "shell/MainFrame.h"
 
 namespace {
 
 constexpr int kPic = 16;
 
-struct Canvas {
-  wxBitmap bitmap{kPic, kPic, 24};
-  wxMemoryDC dc;
-  Canvas() {
-    dc.SelectObject(bitmap);
-    dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
-    dc.Clear();
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-  }
-  void Fill(const wxColour& c) { dc.SetBrush(wxBrush(c)); }
-  void Poly(std::initializer_list<wxPoint> pts) {
-    std::vector<wxPoint> v(pts);
-    dc.DrawPolygon(static_cast<int>(v.size()), v.data());
-  }
+struct Canvas : zw::PictureCanvas {
+  Canvas() : PictureCanvas(kPic, kPic, wxColour(255, 0, 255)) { dc.SetBrush(*wxWHITE_BRUSH); }
   void Magnifier(int sign) {  // sign: +1 plus, -1 minus, 0 back arrow
     dc.SetPen(wxPen(wxColour(90, 60, 20), 3));
     dc.DrawLine(10, 10, 14, 14);
@@ -50,9 +38,9 @@ struct Canvas {
     dc.SetTextForeground(c);
     dc.DrawText(s, x, y);
   }
+  // Magenta is the clear part of a button's picture.
   wxBitmap Done() {
-    dc.SelectObject(wxNullBitmap);
-    wxImage image = bitmap.ConvertToImage();
+    wxImage image = PictureCanvas::Done().ConvertToImage();
     image.SetMaskColour(255, 0, 255);
     return wxBitmap(image);
   }

@@ -1,5 +1,6 @@
 #include "platform/gui/ChangeColor.h"
 
+#include "platform/gui/ColourRef.h"
 #include "platform/gui/DialogPlacement.h"
 
 namespace {
@@ -7,7 +8,7 @@ wxColourData SolidData(COLORREF initial) {
   wxColourData data;
   data.SetChooseFull(false);
   data.SetChooseAlpha(false);
-  data.SetColour(CChangeColor::FromColorRef(initial));
+  data.SetColour(zw::ColourOf(initial));
   return data;
 }
 }  // namespace
@@ -22,12 +23,4 @@ int CChangeColor::ShowModal() {
   return wxColourDialog::ShowModal();
 }
 
-COLORREF CChangeColor::GetColor() { return ToColorRef(GetColourData().GetColour()); }
-
-COLORREF CChangeColor::ToColorRef(const wxColour& c) {
-  return static_cast<COLORREF>(c.Red()) | static_cast<COLORREF>(c.Green()) << 8 | static_cast<COLORREF>(c.Blue()) << 16;
-}
-
-wxColour CChangeColor::FromColorRef(COLORREF colour) {
-  return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
+COLORREF CChangeColor::GetColor() { return zw::ColorRefOf(GetColourData().GetColour()); }

@@ -14,7 +14,4 @@ class CChangeColor : public wxColourDialog {
   int ShowModal() override;
   // The colour chosen (the initial one until OK).
   COLORREF GetColor();
-
-  static COLORREF ToColorRef(const wxColour& colour);
-  static wxColour FromColorRef(COLORREF colour);
 };

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "platform/gui/ChangeColor.h"
+#include "platform/gui/ColourRef.h"
 #include "platform/gui/DialogPlacement.h"
 #include "platform/gui/FontConversion.h"
 
@@ -51,7 +51,7 @@ CChangeFont::CChangeFont(LogFont* font, uint32_t /*flags*/, wxDC* /*dc*/, wxWind
 
 void CChangeFont::SetColor(COLORREF colour) {
   colour_ = colour;
-  colourPicker_->SetColour(CChangeColor::FromColorRef(colour));
+  colourPicker_->SetColour(zw::ColourOf(colour));
   sample_->Refresh();
 }
 
@@ -65,6 +65,6 @@ bool CChangeFont::TransferDataFromWindow() {
   // picker made of it.
   const wxFont picked = fontPicker_->GetSelectedFont();
   if (picked != shownFont_) *font_ = zw::LogFontFromFont(picked, original_);
-  colour_ = CChangeColor::ToColorRef(colourPicker_->GetColour());
+  colour_ = zw::ColorRefOf(colourPicker_->GetColour());
   return true;
 }

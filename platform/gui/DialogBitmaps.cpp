@@ -4,38 +4,21 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
-#include <initializer_list>
 #include <map>
-#include <vector>
 
 #include "platform/gui/FontConversion.h"
+#include "platform/gui/PictureCanvas.h"
 
 namespace zw {
 namespace {
 
 const wxColour kNavy(0, 0, 128);
 
-struct Canvas {
-  wxBitmap bitmap;
-  wxMemoryDC dc;
-  Canvas(int width, int height) : bitmap(width, height, 24) {
-    dc.SelectObject(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
+struct Canvas : PictureCanvas {
+  Canvas(int width, int height) : PictureCanvas(width, height, *wxWHITE) {
     // Hard edges: a blended edge pixel would be neither the picture nor
     // the transparent white around it.
     if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-  }
-  void Fill(const wxColour& c) { dc.SetBrush(wxBrush(c)); }
-  void Poly(std::initializer_list<wxPoint> pts) {
-    std::vector<wxPoint> v(pts);
-    dc.DrawPolygon(static_cast<int>(v.size()), v.data());
-  }
-  wxBitmap Done() {
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
   }
 };
 

@@ -9,7 +9,9 @@
 #include "platform/gui/FontSampleButton.h"
 #include "platform/gui/LineStyleCombo.h"
 #include "platform/gui/QueryListBox.h"
+#include "platform/gui/ImageObject.h"
 #include "tests/platform/PixelProbe.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/ScreenInput.h"
 
 namespace {
@@ -55,6 +57,8 @@ TEST(OwnerDrawnControls, ShownInAFramePaintAndClick) {
   }, 10000);
   EXPECT_GT(swatchPixels, 2000);
   EXPECT_EQ(whiteBelow, listArea.width * 30);
+  zw::EnsureImageHandlers();
+  screen.Capture(frame->GetScreenRect()).SaveFile(zw::test::ArtifactFolder() + "owner-drawn-controls.png", wxBITMAP_TYPE_PNG);
 
   // Press and release on a button, or Space on it, is a click.
   int clicks = 0;
