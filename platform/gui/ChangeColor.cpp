@@ -19,7 +19,7 @@ CChangeColor::CChangeColor(COLORREF initial, uint32_t /*flags*/, wxWindow* paren
 }
 
 int CChangeColor::ShowModal() {
-  zw::CentreNativeOverMapView(*this);
+  const zw::NativeDialogPlacer placer(*this);
   return wxColourDialog::ShowModal();
 }
 

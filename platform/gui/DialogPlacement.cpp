@@ -64,20 +64,35 @@ void CentreOverMapView(wxDialog& dialog) {
   dialog.Move(CentredOverWindow(g_centreWindow, dialog.GetSize()));
 }
 
-void CentreNativeOverMapView(wxTopLevelWindow& dialog) {
+NativeDialogPlacer::NativeDialogPlacer(wxTopLevelWindow& dialog) : dialog_(dialog) {
+  if (!Place()) return;
+  // The timer runs inside the dialog's own loop, for the first second: the
+  // size the dialog takes as it opens moves it back over the map.
+  timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (!Place() || ++ticks_ > 200) timer_.Stop();
+  });
+  timer_.Start(5);
+}
+
+NativeDialogPlacer::~NativeDialogPlacer() { timer_.Stop(); }
+
+bool NativeDialogPlacer::Place() {
   const GtkCalls& gtk = Gtk();
-  void* window = dialog.GetHandle();
-  if (!MapViewOnScreen() || !window || !gtk.Ok()) return;  // the toolkit places it
-  // Its size before it opens: what its contents ask for, or the default size
-  // it was given when that is larger (the file dialog's).
+  void* window = dialog_.GetHandle();
+  if (!MapViewOnScreen() || !window || !gtk.Ok()) return false;  // the toolkit places it
+  // Its size: what its contents ask for, or the size it was given when that
+  // is larger (the file dialog's, once it opens).
   GtkSize natural{0, 0};
   gtk.preferredSize(window, nullptr, &natural);
   int w = 0, h = 0;
   gtk.windowSize(window, &w, &h);
   const wxSize size(std::max(natural.width, w), std::max(natural.height, h));
+  if (size == placedFor_) return true;
+  placedFor_ = size;
   const wxPoint at = CentredOverWindow(g_centreWindow, size);
   gtk.setPosition(window, 0);  // no placement of its own
   gtk.move(window, at.x, at.y);
+  return true;
 }
 
 }  // namespace zw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 namespace zw {
@@ -22,7 +23,22 @@ wxPoint CentredOverWindow(wxWindow* over, const wxSize& size);
 // it on its parent.
 void CentreOverMapView(wxDialog& dialog);
 // The same for the toolkit's own colour and file dialogs, which the toolkit
-// places itself when they open; call it before showing them.
-void CentreNativeOverMapView(wxTopLevelWindow& dialog);
+// places itself and sizes only as they open: placed before they show, and
+// placed again once they have their size. Lives while the dialog is shown.
+class NativeDialogPlacer {
+ public:
+  explicit NativeDialogPlacer(wxTopLevelWindow& dialog);
+  ~NativeDialogPlacer();
+  NativeDialogPlacer(const NativeDialogPlacer&) = delete;
+  NativeDialogPlacer& operator=(const NativeDialogPlacer&) = delete;
+
+ private:
+  // Centres the dialog for its present size; false when it cannot be placed.
+  bool Place();
+  wxTopLevelWindow& dialog_;
+  wxTimer timer_;
+  wxSize placedFor_;
+  int ticks_ = 0;
+};
 
 }  // namespace zw

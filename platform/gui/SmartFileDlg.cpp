@@ -26,7 +26,7 @@ CSmartFileDlg::CSmartFileDlg(bool open, const std::string& defaultExtension, con
 }
 
 int CSmartFileDlg::ShowModal() {
-  zw::CentreNativeOverMapView(*this);
+  const zw::NativeDialogPlacer placer(*this);
   shownFilter_ = GetFilterIndex();
   watch_.Start(200);
   const int result = wxFileDialog::ShowModal();

@@ -39,6 +39,10 @@ class PickerDialogs : public zw::test::JournalMapTest {
     frame->SetClientSize(900, 700);
     frame->Show();
     ASSERT_TRUE(zw::test::WaitFor([&] { return view->IsShownOnScreen() && view->GetClientSize().x >= 880; }));
+    // On the screen and drawn before any picker is awaited: a frame the
+    // display maps late would pass for the picker.
+    SettleWindow();
+    ASSERT_TRUE(view->FrontBuffer.IsOk());
   }
   void TearDown() override {
     view.reset();
@@ -112,23 +116,42 @@ TEST_F(PickerDialogs, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
+// Clicks a button of the open font picker, as the user does.
+void ClickFontPickerButton(zw::test::ScreenInput& input, int id) {
+  CChangeFont* dialog = OpenDialog<CChangeFont>();
+  ASSERT_NE(dialog, nullptr);
+  wxWindow* button = dialog->FindWindow(id);
+  ASSERT_NE(button, nullptr);
+  const wxRect r = button->GetScreenRect();
+  input.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
 TEST_F(PickerDialogs, TheFontPickerFillsTheRecordAndColourOnlyOnOk) {
   const LogFont start = zw::MakeLogFont("Arial", -11);
   LogFont font = start;
   COLORREF colour = 0x000080;
+  // A picker left open would hold the test until its time runs out.
+  wxTimer watchdog;
+  watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    if (CChangeFont* open = OpenDialog<CChangeFont>()) {
+      ADD_FAILURE() << "the font picker was not answered";
+      open->EndModal(wxID_CANCEL);
+    }
+  });
+  watchdog.Start(15000);
   // Cancel: nothing changes.
   wxRect shown;
   input.WhenWindowOpens([&](const wxRect& window) {
     shown = window;
     Picture(window, "picker-font");
-    input.Key(WXK_ESCAPE);
+    ClickFontPickerButton(input, wxID_CANCEL);
   });
   EXPECT_FALSE(toolkit.ChooseFont(font, colour));
   ExpectOverTheMap(shown);
   EXPECT_EQ(std::memcmp(&font, &start, sizeof font), 0);
   EXPECT_EQ(colour, 0x000080u);
   // OK without a change keeps the record byte for byte.
-  input.WhenWindowOpens([&](const wxRect&) { input.Key(WXK_RETURN); });
+  input.WhenWindowOpens([&](const wxRect&) { ClickFontPickerButton(input, wxID_OK); });
   EXPECT_TRUE(toolkit.ChooseFont(font, colour));
   EXPECT_EQ(std::memcmp(&font, &start, sizeof font), 0);
   EXPECT_EQ(colour, 0x000080u);
@@ -137,7 +160,7 @@ TEST_F(PickerDialogs, TheFontPickerFillsTheRecordAndColourOnlyOnOk) {
     CChangeFont* dialog = OpenDialog<CChangeFont>();
     dialog->FontPicker()->SetSelectedFont(wxFontInfo(12).FaceName("Liberation Serif").Bold());
     dialog->ColourPicker()->SetColour(wxColour(200, 0, 0));
-    input.Key(WXK_RETURN);
+    ClickFontPickerButton(input, wxID_OK);
   });
   EXPECT_TRUE(toolkit.ChooseFont(font, colour));
   EXPECT_STREQ(font.FaceName, "Times New Roman");
