@@ -8,7 +8,8 @@ ZW_BUILD="${ZW_BUILD:-$ZW_ROOT/build}"
 ZW_PACKAGES=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libgdal-dev unixodbc-dev libgif-dev
+  libgdal-dev unixodbc-dev unixodbc libgif-dev
+  libfreexl-dev libgsf-1-dev odbc-mdbtools mdbtools
   xvfb xauth fonts-liberation libxtst-dev python3
 )
 

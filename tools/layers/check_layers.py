@@ -17,6 +17,9 @@ import sys
 ORDER = ["platform", "resources", "document", "mapview", "datasources", "sidepanel", "shell", "app"]
 RANK = {name: i for i, name in enumerate(ORDER)}
 WINDOWLESS = {"platform", "resources", "document"}
+# What the driver may share with the program: plain layouts, no toolkit.
+DRIVER_SHARED = {"platform/DBaseFormat.h"}
+INCLUDE_PATH = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/([a-z_]+/)?')
 
 
@@ -44,6 +47,8 @@ def check(root):
                         if not m:
                             continue
                         used = m.group(1)
+                        if folder == "drivers" and INCLUDE_PATH.match(line).group(1) in DRIVER_SHARED:
+                            continue
                         if folder == "drivers" or used == "drivers":
                             if used in RANK or (used == "drivers" and folder != "drivers"):
                                 problems.append(f"{where}:{number}: includes {used}/ (drivers stand apart)")

@@ -26,7 +26,8 @@ class IncludeCheck(unittest.TestCase):
             "document/A.cpp": '#include "document/A.h"\n#include "platform/File.h"\n#include <wx/string.h>\n',
             "mapview/V.cpp": '#include "document/A.h"\n#include "platform/gui/DragBroker.h"\n',
             "shell/S.cpp": '#include "sidepanel/P.h"\n#include "mapview/V.h"\n',
-            "platform/gui/G.cpp": '#include "platform/File.h"\n',
+            "platform/gui/G.cpp": '#include "platform/File.h"\n#include "resources/StringTable.h"\n',
+            "drivers/odbc/t.cpp": '#include "platform/DBaseFormat.h"\n',
         })
         self.assertEqual(check_layers.check(root), [])
 
