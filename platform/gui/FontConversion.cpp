@@ -1,7 +1,6 @@
 #include "platform/gui/FontConversion.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/Text.h"
@@ -40,7 +39,8 @@ bool SameFont(const wxFont& a, const wxFont& b) {
 }  // namespace
 
 bool IsUsableLogFont(const LogFont& font) {
-  return Terminated(font) && font.Height != 0 && std::abs(font.Height) <= kMaxHeight;
+  // Compared both ways: the magnitude of the most negative height overflows.
+  return Terminated(font) && font.Height != 0 && font.Height >= -kMaxHeight && font.Height <= kMaxHeight;
 }
 
 wxString DrawnFaceName(const wxString& storedFace) {
