@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstring>
 #include <unordered_map>
 
@@ -353,7 +354,17 @@ class ExcelSource : public Source {
       return false;
     }
     std::vector<XCell> row;
-    for (const Cell& v : values) row.push_back(v.null ? XCell{} : XCell{XCell::Text, v.text, 0});
+    for (const Cell& v : values) {
+      double d = 0;
+      if (!v.null && v.number) {
+        auto r = std::from_chars(v.text.data(), v.text.data() + v.text.size(), d);
+        if (r.ec == std::errc() && r.ptr == v.text.data() + v.text.size()) {
+          row.push_back(XCell{XCell::Number, {}, d});
+          continue;
+        }
+      }
+      row.push_back(v.null ? XCell{} : XCell{XCell::Text, v.text, 0});
+    }
     sh->rows.push_back(std::move(row));
     dirty_ = true;
     return true;

@@ -86,6 +86,7 @@ class Parser {
       ++p;
       out.text.clear();
       out.null = false;
+      out.number = false;
       for (;;) {
         if (p >= s.size()) return false;
         if (s[p] == '\'') {
@@ -112,6 +113,7 @@ class Parser {
     if (p == start) return false;
     out.text = s.substr(start, p - start);
     out.null = false;
+    out.number = true;
     return true;
   }
 

@@ -25,6 +25,7 @@ struct Error {
 struct Cell {
   std::string text;
   bool null = true;
+  bool number = false;  // an INSERT's unquoted numeric literal
 };
 
 struct Column {
