@@ -324,7 +324,7 @@ std::string formatFixed(double v, int decimals, int width, bool& fits) {
 
 class DbfSource : public Source {
  public:
-  explicit DbfSource(std::string folder) : folder_(std::move(folder)) {}
+  DbfSource(std::string folder, bool includeDeleted) : folder_(std::move(folder)), includeDeleted_(includeDeleted) {}
   ~DbfSource() override {
     Error e;
     flush(e);
@@ -369,7 +369,9 @@ class DbfSource : public Source {
     out.rows.reserve(lay.records);
     for (uint32_t r = 0; r < lay.records; ++r) {
       const char* rec = base + static_cast<size_t>(r) * lay.header.RecordLength;
-      if (rec[0] == static_cast<char>(kDBaseDeleted)) continue;  // as FoxPro's SET DELETED ON
+      // Records marked deleted are left out, as by FoxPro's own driver
+      // (its Deleted=Yes default); Deleted=No in the attributes keeps them.
+      if (rec[0] == static_cast<char>(kDBaseDeleted) && !includeDeleted_) continue;
       std::vector<Cell> row(lay.fields.size());
       for (size_t i = 0; i < lay.fields.size(); ++i) {
         const DBaseField& f = lay.fields[i];
@@ -640,6 +642,7 @@ class DbfSource : public Source {
   }
 
   std::string folder_;
+  bool includeDeleted_;
   std::map<std::string, Pending> pending_;
 };
 
@@ -756,7 +759,9 @@ std::unique_ptr<Source> openSource(Kind kind, const std::vector<std::pair<std::s
         err = {"08001", "The folder does not exist: " + folder};
         return nullptr;
       }
-      return std::make_unique<DbfSource>(folder);
+      std::string deleted = lower(attr(attrs, "DELETED"));
+      bool includeDeleted = deleted == "no" || deleted == "0" || deleted == "false" || deleted == "off";
+      return std::make_unique<DbfSource>(folder, includeDeleted);
     }
     case Kind::Excel: {
       std::string path = attr(attrs, "DBQ");

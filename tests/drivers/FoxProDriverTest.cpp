@@ -86,6 +86,12 @@ TEST_F(FoxProDriver, ReadsAFoxProTableWithBacklinkDeletedRecordAndNoEndMark) {
   EXPECT_EQ(tables[0].first, "Teams");
 }
 
+TEST_F(FoxProDriver, DeletedNoKeepsTheDeletedRecords) {
+  WriteFile(dir.File("t.dbf"), MakeDbf(kDBaseVersionIII, {{"A", 'C', 2, 0}}, {" ab", "*cd"}, false, true));
+  ASSERT_TRUE(SQL_SUCCEEDED(db.Connect(kFoxProDriver, "SourceType=DBF;SourceDB=" + dir.Path() + ";Deleted=No;")));
+  EXPECT_EQ(db.Select("SELECT * FROM \"t\""), (std::vector<Row>{R({"ab"}), R({"cd"})}));
+}
+
 TEST_F(FoxProDriver, ReadsADBaseIIITable) {
   WriteFile(dir.File("old.dbf"),
             MakeDbf(kDBaseVersionIII, {{"ID", 'C', 4, 0}, {"V", 'N', 5, 0}}, {" 0042   17", " 0043   18"}, false, true));
