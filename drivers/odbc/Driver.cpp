@@ -570,7 +570,13 @@ SQLRETURN SQL_API SQLDisconnect(SQLHDBC h) {
   Error err;
   bool ok = dbc->source->flush(err);
   dbc->source.reset();
-  if (!ok) return dbc->error(err.state, std::string(prefix(dbc)) + err.message);
+  if (!ok) {
+    // The connection is closed all the same (01002): a handle left open
+    // could never be freed. The second record says what was not written.
+    dbc->warn("01002", std::string(prefix(dbc)) + "Disconnect error: what was pending could not be written");
+    dbc->warn(err.state, std::string(prefix(dbc)) + err.message);
+    return SQL_SUCCESS_WITH_INFO;
+  }
   return SQL_SUCCESS;
 }
 

@@ -208,7 +208,8 @@ TEST_F(FoxProDriver, DamagedTablesGiveErrorsOrCutRecords) {
   std::string before = ReadFile(dir.File("cut.dbf"));
   std::string cutCount = good.substr(0, good.size() - 6);
   EXPECT_EQ(db.Exec("INSERT INTO [cut] VALUES ('g', 'h')"), SQL_SUCCESS);
-  EXPECT_FALSE(SQL_SUCCEEDED(db.Disconnect()));
+  EXPECT_EQ(db.Disconnect(), SQL_SUCCESS_WITH_INFO);  // closed, with what was not written
+  EXPECT_EQ(db.lastState, "01002");
   EXPECT_EQ(ReadFile(dir.File("cut.dbf")), before);
 }
 

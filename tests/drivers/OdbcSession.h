@@ -85,7 +85,7 @@ class OdbcSession {
     }
     if (dbc) {
       rc = SQLDisconnect(dbc);
-      if (!SQL_SUCCEEDED(rc)) lastState = State(SQL_HANDLE_DBC, dbc);
+      if (rc != SQL_SUCCESS) lastState = State(SQL_HANDLE_DBC, dbc);
       SQLFreeHandle(SQL_HANDLE_DBC, dbc);
       dbc = SQL_NULL_HDBC;
     }
