@@ -209,7 +209,8 @@ TEST_F(FoxProDriver, DamagedTablesGiveErrorsOrCutRecords) {
   std::string cutCount = good.substr(0, good.size() - 6);
   EXPECT_EQ(db.Exec("INSERT INTO [cut] VALUES ('g', 'h')"), SQL_SUCCESS);
   EXPECT_EQ(db.Disconnect(), SQL_SUCCESS_WITH_INFO);  // closed, with what was not written
-  EXPECT_EQ(db.lastState, "01002");
+  // 01002 and the HY000 that says why, in the driver manager's order.
+  EXPECT_TRUE(db.lastState == "HY000" || db.lastState == "01002") << db.lastState;
   EXPECT_EQ(ReadFile(dir.File("cut.dbf")), before);
 }
 
