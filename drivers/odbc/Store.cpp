@@ -61,6 +61,11 @@ bool isDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool endsWithNoCase(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && equalsNoCase(s.substr(s.size() - suffix.size()), suffix);
 }
@@ -122,7 +127,7 @@ class TextSource : public Source {
 
   bool listTables(std::vector<TableEntry>& out, Error&) override {
     for (const std::string& n : listFolder(folder_))
-      if ((endsWithNoCase(n, ".csv") || endsWithNoCase(n, ".txt")) && !findInFolder(folder_, n).empty())
+      if ((endsWithNoCase(n, ".csv") || endsWithNoCase(n, ".txt")) && isFile(folder_ + "/" + n))
         out.push_back({n, "TABLE"});
     return true;
   }
@@ -276,12 +281,10 @@ bool parseDbfHeader(const std::string& d, DbfLayout& out, Error& err) {
   if (static_cast<size_t>(headerLength) > d.size()) return damaged("header length past the end of the file");
   size_t pos = 32;
   int offset = 1;
-  bool ended = false;
+  // Descriptors until the 0x0D mark (a FoxPro backlink follows it), or
+  // until the header's length when the mark is missing.
   while (pos < static_cast<size_t>(headerLength)) {
-    if (b[pos] == kDBaseFieldsEnd) {
-      ended = true;
-      break;
-    }
+    if (b[pos] == kDBaseFieldsEnd) break;
     if (pos + 32 > static_cast<size_t>(headerLength)) break;
     if (out.fields.size() >= static_cast<size_t>(kDBaseMaxFields)) return damaged("more than 1,000 fields");
     DBaseField f;
@@ -291,7 +294,6 @@ bool parseDbfHeader(const std::string& d, DbfLayout& out, Error& err) {
     offset += f.Length;
     pos += 32;
   }
-  if (!ended && out.fields.empty()) return damaged("no field descriptors");
   if (out.fields.empty()) return damaged("no fields");
   if (offset > recordLength) return damaged("fields longer than the record");
   size_t available = (d.size() - headerLength) / recordLength;
@@ -334,7 +336,7 @@ class DbfSource : public Source {
 
   bool listTables(std::vector<TableEntry>& out, Error&) override {
     for (const std::string& n : listFolder(folder_))
-      if (endsWithNoCase(n, ".dbf") && !findInFolder(folder_, n).empty()) out.push_back({n.substr(0, n.size() - 4), "TABLE"});
+      if (endsWithNoCase(n, ".dbf") && isFile(folder_ + "/" + n)) out.push_back({n.substr(0, n.size() - 4), "TABLE"});
     return true;
   }
 
