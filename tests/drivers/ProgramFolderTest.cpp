@@ -48,6 +48,9 @@ TEST(ProgramFolder, OdbcinstIniRegistersTheProgramsDriverNames) {
 }
 
 TEST(ProgramFolder, TheDriverManagerReadsATableThroughIt) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "isql cannot load a driver built with AddressSanitizer";
+#endif
   TempDir dir;
   WriteFile(dir.File("units.csv"), "code,name\n01001,Autauga\n");
   std::string out = RunCommand("printf 'SELECT \"code\",\"name\" FROM \"units.csv\"\\n' | ODBCSYSINI='" +
