@@ -1,0 +1,12 @@
+// Which table of a workbook or database the link reads: the user's choice
+// in the Data Source Select dialog.
+#include "datasources/DataLink.h"
+#include "datasources/DataSourceSelectDlg.h"
+
+bool CDataLink::ChooseTable() {
+  CDataSourceSelectDlg dialog(SourceType, Statement, TableTypes);
+  if (CheckReturn(10014, SQL_HANDLE_STMT, dialog.ListTables())) return false;
+  if (dialog.Run() != wxID_OK) return false;
+  Table = dialog.Selection;
+  return true;
+}
