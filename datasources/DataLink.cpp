@@ -107,6 +107,7 @@ int16_t CDataLink::FetchNext() {
     FetchNative();
   } else if (Statement && Values) {
     const SQLRETURN result = SQLFetch(Statement);
+    readSinceSelect_ = true;
     if (SQL_SUCCEEDED(result)) {
       for (int i = 0; i < ColumnCount; ++i)
         Values[i].length = IndicatedLength(indicators_[static_cast<size_t>(i)], Values[i].text);
@@ -136,6 +137,8 @@ int CDataLink::CountRecords() {
   if (DBaseReader) {
     count = static_cast<int>(std::min<uint32_t>(DBaseReader->Header.RecordCount, INT_MAX));
   } else if (Statement) {
+    // Counting from the first record, whatever was read before.
+    if (readSinceSelect_) Rewind();
     const std::string format = zw::LoadString(291);
     char text[128];
     for (;;) {

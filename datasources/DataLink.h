@@ -81,4 +81,5 @@ class CDataLink {
 
   // The drivers' length indicators beside Values, bound as SQLLEN.
   std::vector<SQLLEN> indicators_;
+  bool readSinceSelect_ = false;
 };

@@ -188,6 +188,7 @@ bool CDataLink::ExecuteSelect() {
     Close();
     return false;
   }
+  readSinceSelect_ = false;
   if (CheckReturn(10013, SQL_HANDLE_STMT,
                   SQLExecDirect(Statement, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)))
     return false;

@@ -10,6 +10,7 @@
 #include "document/ProgramContext.h"
 #include "resources/StringTable.h"
 #include "tests/datasources/DBaseBytes.h"
+#include "tests/datasources/LinkTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -31,25 +32,8 @@ DBaseBytes Territories() {
 
 class DataLinkNative : public zw::test::ProgramTest {
  protected:
-  // The link's fields as a caller sets them without the dialog.
-  void Name(CDataLink& link, DataSourceType type, const std::string& path) {
-    link.SourceType = type;
-    link.Path = path;
-    link.FileName = zw::FileNameOf(path);
-    link.FileTitle = link.FileName.substr(0, link.FileName.rfind('.'));
-  }
-  std::vector<std::vector<std::string>> ReadRows(CDataLink& link) {
-    std::vector<std::vector<std::string>> rows;
-    while (link.FetchNext() != 100 && rows.size() < 1000) {
-      std::vector<std::string> row;
-      for (int i = 0; i < link.ColumnCount; ++i) {
-        EXPECT_EQ(link.Values[i].length, static_cast<int>(std::strlen(link.Values[i].text)));
-        row.push_back(link.Values[i].text);
-      }
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  void Name(CDataLink& link, DataSourceType type, const std::string& path) { zw::test::NameSource(link, type, path); }
+  std::vector<std::vector<std::string>> ReadRows(CDataLink& link) { return zw::test::ReadLinkRows(link); }
   // The link after a refused opening: messages shown, nothing held.
   void ExpectRefused(CDataLink& link, unsigned lastMessage) {
     ASSERT_FALSE(ui.Messages().empty());
