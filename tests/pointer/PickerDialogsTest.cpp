@@ -14,53 +14,17 @@
 #include "platform/gui/FontConversion.h"
 #include "platform/gui/ImageObject.h"
 #include "platform/gui/SmartFileDlg.h"
-#include "tests/support/JournalMapFixture.h"
+#include "tests/support/MapOnScreenFixture.h"
 #include "tests/support/ScreenInput.h"
 
 namespace {
 
 constexpr const char* kPictureFilter = "Windows Bitmap (*.bmp)|*.bmp|PC Paintbrush (*.pcx)|*.pcx||";
 
-template <typename Dialog>
-Dialog* OpenDialog() {
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* d = dynamic_cast<Dialog*>(w)) return d;
-  return nullptr;
-}
+using zw::test::OpenDialog;
 
-class PickerDialogs : public zw::test::JournalMapTest {
+class PickerDialogs : public zw::test::MapOnScreenTest {
  protected:
-  void SetUp() override {
-    JournalMapTest::SetUp();
-    ASSERT_TRUE(Load());
-    ShowMap();
-    frame = new wxFrame(nullptr, wxID_ANY, "map", wxPoint(300, 200), wxDefaultSize);
-    ASSERT_TRUE(view->Create(frame));
-    frame->SetClientSize(900, 700);
-    frame->Show();
-    ASSERT_TRUE(zw::test::WaitFor([&] { return view->IsShownOnScreen() && view->GetClientSize().x >= 880; }));
-    // On the screen and drawn before any picker is awaited: a frame the
-    // display maps late would pass for the picker.
-    SettleWindow();
-    ASSERT_TRUE(view->FrontBuffer.IsOk());
-  }
-  void TearDown() override {
-    view.reset();
-    delete frame;
-    JournalMapTest::TearDown();
-  }
-  void ExpectOverTheMap(const wxRect& dialog) {
-    const wxRect map = view->GetScreenRect();
-    EXPECT_NEAR(dialog.x + dialog.width / 2, map.x + map.width / 2, 4) << "centred over the map";
-    EXPECT_NEAR(dialog.y + dialog.height / 2, map.y + map.height / 2, 4) << "centred over the map";
-  }
-  void Picture(const wxRect& window, const std::string& name) {
-    zw::EnsureImageHandlers();
-    input.Capture(window).SaveFile(zw::test::ArtifactFolder() + name + ".png", wxBITMAP_TYPE_PNG);
-  }
-
-  wxFrame* frame = nullptr;
-  zw::test::ScreenInput input;
   zw::WxUiServices toolkit;
 };
 
