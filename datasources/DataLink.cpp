@@ -1,14 +1,14 @@
 // The link's life after opening: fetching, counting, rewinding, closing.
 #include "datasources/DataLink.h"
 
-#include "datasources/Odbc.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "datasources/LinkValueLength.h"
+#include "datasources/Odbc.h"
 #include "document/ProgramContext.h"
 #include "document/VirtualArrays.h"
 #include "platform/StatusServices.h"
@@ -27,16 +27,6 @@ void SetValue(LinkValue& value, std::string_view text) {
   std::memcpy(value.text, text.data(), text.size());
   value.text[text.size()] = '\0';
   value.length = static_cast<int32_t>(text.size());
-}
-
-// What the driver wrote into a length indicator. Some drivers write only
-// the low 4 bytes of the 8; after a cut the indicator holds the whole
-// value's length, not what the buffer kept.
-int32_t IndicatedLength(SQLLEN indicator, const char* text) {
-  const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(indicator)));
-  if (low == SQL_NULL_DATA) return -1;
-  const int32_t held = static_cast<int32_t>(std::strlen(text));
-  return low < 0 || low > held ? held : low;
 }
 
 template <typename T>
@@ -110,7 +100,7 @@ int16_t CDataLink::FetchNext() {
     readSinceSelect_ = true;
     if (SQL_SUCCEEDED(result)) {
       for (int i = 0; i < ColumnCount; ++i)
-        Values[i].length = IndicatedLength(indicators_[static_cast<size_t>(i)], Values[i].text);
+        Values[i].length = LinkValueLength(indicators_[static_cast<size_t>(i)], Values[i].text);
       LastReturn = static_cast<int16_t>(result);
     } else if (result != SQL_NO_DATA) {
       ShowDiagnostics(SQL_HANDLE_STMT);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "datasources/DataLink.h"
+#include "datasources/OdbcConfig.h"
 #include "document/ProgramContext.h"
 #include "resources/StringTable.h"
 #include "tests/datasources/DBaseBytes.h"
@@ -229,6 +231,30 @@ TEST_F(DataLinkNative, ChooseSourceRefusals) {
     }
     EXPECT_EQ(ui.WaitDepth(), 0);
   }
+}
+
+TEST_F(DataLinkNative, FoxProEntryTakesTheDbcToTheFoxProDriver) {
+  ASSERT_TRUE(zw::test::WriteBytes(WorkDir() + "parts.dbc", "x"));
+  ui.QueueFile(WorkDir() + "parts.dbc", 5);
+  CDataLink link;
+  link.ChooseSource();
+  EXPECT_EQ(link.SourceType, SOURCE_FOXPRO);
+  EXPECT_EQ(link.Driver, "Microsoft Visual FoxPro Driver");
+  EXPECT_EQ(link.Table, "parts");
+  EXPECT_EQ(ui.WaitDepth(), 0);
+}
+
+TEST_F(DataLinkNative, DriversAreLookedUpInTheProgramFolderUnlessNamedElsewhere) {
+  const char* before = std::getenv("ODBCSYSINI");
+  const std::string saved = before ? before : "";
+  ::unsetenv("ODBCSYSINI");
+  UseProgramOdbcConfig();
+  EXPECT_STREQ(std::getenv("ODBCSYSINI"), ProgramDir().c_str());
+  ::setenv("ODBCSYSINI", "/etc/elsewhere", 1);
+  UseProgramOdbcConfig();
+  EXPECT_STREQ(std::getenv("ODBCSYSINI"), "/etc/elsewhere");
+  if (before) ::setenv("ODBCSYSINI", saved.c_str(), 1);
+  else ::unsetenv("ODBCSYSINI");
 }
 
 struct ConnectCase {

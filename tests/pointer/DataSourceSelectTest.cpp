@@ -94,14 +94,7 @@ TEST_F(DataSourceSelect, OkTakesTheSelectedTable) {
 }
 
 TEST_F(DataSourceSelect, CancelEndsTheOpeningWithoutAMessage) {
-  input.WhenWindowOpens([&](const wxRect&) {
-    CDataSourceSelectDlg* dialog = OpenDialog<CDataSourceSelectDlg>();
-    ASSERT_NE(dialog, nullptr);
-    wxWindow* cancel = dialog->FindWindow(wxID_CANCEL);
-    ASSERT_NE(cancel, nullptr);
-    const wxRect r = cancel->GetScreenRect();
-    input.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-  });
+  input.WhenWindowOpens([&](const wxRect&) { ClickButtonOf(OpenDialog<CDataSourceSelectDlg>(), wxID_CANCEL); });
   EXPECT_FALSE(link.Open());
   EXPECT_TRUE(input.Answered());
   EXPECT_TRUE(ui.Messages().empty());

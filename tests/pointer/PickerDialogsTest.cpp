@@ -80,16 +80,6 @@ TEST_F(PickerDialogs, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
-// Clicks a button of the open font picker, as the user does.
-void ClickFontPickerButton(zw::test::ScreenInput& input, int id) {
-  CChangeFont* dialog = OpenDialog<CChangeFont>();
-  ASSERT_NE(dialog, nullptr);
-  wxWindow* button = dialog->FindWindow(id);
-  ASSERT_NE(button, nullptr);
-  const wxRect r = button->GetScreenRect();
-  input.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-}
-
 TEST_F(PickerDialogs, TheFontPickerFillsTheRecordAndColourOnlyOnOk) {
   const LogFont start = zw::MakeLogFont("Arial", -11);
   LogFont font = start;
@@ -108,14 +98,14 @@ TEST_F(PickerDialogs, TheFontPickerFillsTheRecordAndColourOnlyOnOk) {
   input.WhenWindowOpens([&](const wxRect& window) {
     shown = window;
     Picture(window, "picker-font");
-    ClickFontPickerButton(input, wxID_CANCEL);
+    ClickButtonOf(OpenDialog<CChangeFont>(), wxID_CANCEL);
   });
   EXPECT_FALSE(toolkit.ChooseFont(font, colour));
   ExpectOverTheMap(shown);
   EXPECT_EQ(std::memcmp(&font, &start, sizeof font), 0);
   EXPECT_EQ(colour, 0x000080u);
   // OK without a change keeps the record byte for byte.
-  input.WhenWindowOpens([&](const wxRect&) { ClickFontPickerButton(input, wxID_OK); });
+  input.WhenWindowOpens([&](const wxRect&) { ClickButtonOf(OpenDialog<CChangeFont>(), wxID_OK); });
   EXPECT_TRUE(toolkit.ChooseFont(font, colour));
   EXPECT_EQ(std::memcmp(&font, &start, sizeof font), 0);
   EXPECT_EQ(colour, 0x000080u);
@@ -124,7 +114,7 @@ TEST_F(PickerDialogs, TheFontPickerFillsTheRecordAndColourOnlyOnOk) {
     CChangeFont* dialog = OpenDialog<CChangeFont>();
     dialog->FontPicker()->SetSelectedFont(wxFontInfo(12).FaceName("Liberation Serif").Bold());
     dialog->ColourPicker()->SetColour(wxColour(200, 0, 0));
-    ClickFontPickerButton(input, wxID_OK);
+    ClickButtonOf(OpenDialog<CChangeFont>(), wxID_OK);
   });
   EXPECT_TRUE(toolkit.ChooseFont(font, colour));
   EXPECT_STREQ(font.FaceName, "Times New Roman");

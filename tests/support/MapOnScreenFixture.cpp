@@ -37,4 +37,12 @@ void MapOnScreenTest::Picture(const wxRect& window, const std::string& name) {
   input.Capture(window).SaveFile(ArtifactFolder() + name + ".png", wxBITMAP_TYPE_PNG);
 }
 
+void MapOnScreenTest::ClickButtonOf(wxWindow* dialog, int id) {
+  ASSERT_NE(dialog, nullptr);
+  wxWindow* button = dialog->FindWindow(id);
+  ASSERT_NE(button, nullptr);
+  const wxRect r = button->GetScreenRect();
+  input.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
 }  // namespace zw::test

@@ -19,6 +19,8 @@ class MapOnScreenTest : public JournalMapTest {
   void ExpectOverTheMap(const wxRect& dialog);
   // Saves the screen's pixels of `window` as <name>.png among the artifacts.
   void Picture(const wxRect& window, const std::string& name);
+  // Clicks the button `id` of an open dialog, as the user does.
+  void ClickButtonOf(wxWindow* dialog, int id);
 
   wxFrame* frame = nullptr;
   ScreenInput input;
