@@ -7,6 +7,8 @@
 // context of its own stands in.
 #pragma once
 
+#include <sql.h>
+
 #include <cstdint>
 #include <string>
 
@@ -45,6 +47,9 @@ class CProgramContext {
   bool NoDocument = true;
   bool WizardRunning = false;
   bool AskHierarchySetup = true;
+  // The one ODBC environment of the process: allocated by the first link
+  // that needs it and never released.
+  SQLHENV OdbcEnv = nullptr;
 };
 
 // The program's context: the application object once the program has one.

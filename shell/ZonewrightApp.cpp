@@ -205,7 +205,6 @@ bool CZonewrightApp::InitInstance(const std::vector<std::string>& args) {
   Started = false;
   NoDocument = true;
   OpenPath.clear();
-  OdbcEnv = nullptr;
   Section = zw::LoadString(247);
 
   AppDir = zw::ProgramFolder();

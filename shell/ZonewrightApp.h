@@ -114,7 +114,6 @@ class CZonewrightApp : public CProgramContext {
   std::string ProductWord;     // string 103
   std::string OpenPath;        // the path the next File Open opens without asking
   bool Hidden = false;         // started with /Embedding or /Automation
-  void* OdbcEnv = nullptr;     // the one ODBC environment handle
   // Seconds the splash window stays before the main window shows; below 0
   // the splash is not shown at all (tests).
   int SplashSeconds = 5;

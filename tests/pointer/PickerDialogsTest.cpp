@@ -14,53 +14,17 @@
 #include "platform/gui/FontConversion.h"
 #include "platform/gui/ImageObject.h"
 #include "platform/gui/SmartFileDlg.h"
-#include "tests/support/JournalMapFixture.h"
+#include "tests/support/MapOnScreenFixture.h"
 #include "tests/support/ScreenInput.h"
 
 namespace {
 
 constexpr const char* kPictureFilter = "Windows Bitmap (*.bmp)|*.bmp|PC Paintbrush (*.pcx)|*.pcx||";
 
-template <typename Dialog>
-Dialog* OpenDialog() {
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* d = dynamic_cast<Dialog*>(w)) return d;
-  return nullptr;
-}
+using zw::test::OpenDialog;
 
-class PickerDialogs : public zw::test::JournalMapTest {
+class PickerDialogs : public zw::test::MapOnScreenTest {
  protected:
-  void SetUp() override {
-    JournalMapTest::SetUp();
-    ASSERT_TRUE(Load());
-    ShowMap();
-    frame = new wxFrame(nullptr, wxID_ANY, "map", wxPoint(300, 200), wxDefaultSize);
-    ASSERT_TRUE(view->Create(frame));
-    frame->SetClientSize(900, 700);
-    frame->Show();
-    ASSERT_TRUE(zw::test::WaitFor([&] { return view->IsShownOnScreen() && view->GetClientSize().x >= 880; }));
-    // On the screen and drawn before any picker is awaited: a frame the
-    // display maps late would pass for the picker.
-    SettleWindow();
-    ASSERT_TRUE(view->FrontBuffer.IsOk());
-  }
-  void TearDown() override {
-    view.reset();
-    delete frame;
-    JournalMapTest::TearDown();
-  }
-  void ExpectOverTheMap(const wxRect& dialog) {
-    const wxRect map = view->GetScreenRect();
-    EXPECT_NEAR(dialog.x + dialog.width / 2, map.x + map.width / 2, 4) << "centred over the map";
-    EXPECT_NEAR(dialog.y + dialog.height / 2, map.y + map.height / 2, 4) << "centred over the map";
-  }
-  void Picture(const wxRect& window, const std::string& name) {
-    zw::EnsureImageHandlers();
-    input.Capture(window).SaveFile(zw::test::ArtifactFolder() + name + ".png", wxBITMAP_TYPE_PNG);
-  }
-
-  wxFrame* frame = nullptr;
-  zw::test::ScreenInput input;
   zw::WxUiServices toolkit;
 };
 
@@ -116,16 +80,6 @@ TEST_F(PickerDialogs, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
-// Clicks a button of the open font picker, as the user does.
-void ClickFontPickerButton(zw::test::ScreenInput& input, int id) {
-  CChangeFont* dialog = OpenDialog<CChangeFont>();
-  ASSERT_NE(dialog, nullptr);
-  wxWindow* button = dialog->FindWindow(id);
-  ASSERT_NE(button, nullptr);
-  const wxRect r = button->GetScreenRect();
-  input.Click(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-}
-
 TEST_F(PickerDialogs, TheFontPickerFillsTheRecordAndColourOnlyOnOk) {
   const LogFont start = zw::MakeLogFont("Arial", -11);
   LogFont font = start;
@@ -144,14 +98,14 @@ TEST_F(PickerDialogs, TheFontPickerFillsTheRecordAndColourOnlyOnOk) {
   input.WhenWindowOpens([&](const wxRect& window) {
     shown = window;
     Picture(window, "picker-font");
-    ClickFontPickerButton(input, wxID_CANCEL);
+    ClickButtonOf(OpenDialog<CChangeFont>(), wxID_CANCEL);
   });
   EXPECT_FALSE(toolkit.ChooseFont(font, colour));
   ExpectOverTheMap(shown);
   EXPECT_EQ(std::memcmp(&font, &start, sizeof font), 0);
   EXPECT_EQ(colour, 0x000080u);
   // OK without a change keeps the record byte for byte.
-  input.WhenWindowOpens([&](const wxRect&) { ClickFontPickerButton(input, wxID_OK); });
+  input.WhenWindowOpens([&](const wxRect&) { ClickButtonOf(OpenDialog<CChangeFont>(), wxID_OK); });
   EXPECT_TRUE(toolkit.ChooseFont(font, colour));
   EXPECT_EQ(std::memcmp(&font, &start, sizeof font), 0);
   EXPECT_EQ(colour, 0x000080u);
@@ -160,7 +114,7 @@ TEST_F(PickerDialogs, TheFontPickerFillsTheRecordAndColourOnlyOnOk) {
     CChangeFont* dialog = OpenDialog<CChangeFont>();
     dialog->FontPicker()->SetSelectedFont(wxFontInfo(12).FaceName("Liberation Serif").Bold());
     dialog->ColourPicker()->SetColour(wxColour(200, 0, 0));
-    ClickFontPickerButton(input, wxID_OK);
+    ClickButtonOf(OpenDialog<CChangeFont>(), wxID_OK);
   });
   EXPECT_TRUE(toolkit.ChooseFont(font, colour));
   EXPECT_STREQ(font.FaceName, "Times New Roman");

@@ -238,6 +238,15 @@ void ScreenInput::Click(wxPoint screen, int button) {
   Release(button);
 }
 
+void ScreenInput::DoubleClick(wxPoint screen, int button) {
+  Click(screen, button);
+  // Straight on, without the pause that keeps separate presses apart.
+  XTestFakeButtonEvent(TheDisplay(), static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(TheDisplay(), static_cast<unsigned>(button), False, CurrentTime);
+  impl_->sinceLastPress.Start();
+  Done();
+}
+
 void ScreenInput::Drag(wxPoint from, wxPoint to, int steps) {
   MoveTo(from);
   Press(1);

@@ -37,6 +37,8 @@ class ScreenInput {
   void Press(int button = 1);
   void Release(int button = 1);
   void Click(wxPoint screen, int button = 1);
+  // Two clicks in quick succession, which the toolkit takes for a double click.
+  void DoubleClick(wxPoint screen, int button = 1);
   // Drags with the left button, in steps, from one point to another.
   void Drag(wxPoint from, wxPoint to, int steps = 10);
   // Wheel notches: up when positive (away from the user), down when negative.

@@ -1,0 +1,147 @@
+// The link's life after opening: fetching, counting, rewinding, closing.
+#include "datasources/DataLink.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "datasources/LinkValueLength.h"
+#include "datasources/Odbc.h"
+#include "document/ProgramContext.h"
+#include "document/VirtualArrays.h"
+#include "platform/StatusServices.h"
+#include "resources/StringTable.h"
+
+namespace {
+
+// A native value as the link hands it out: white space removed at both
+// ends, cut to what a LinkValue holds.
+void SetValue(LinkValue& value, std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(kBlanks);
+  text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+  text = text.substr(0, text.find_last_not_of(kBlanks) + 1);
+  text = text.substr(0, kLinkValueMax);
+  std::memcpy(value.text, text.data(), text.size());
+  value.text[text.size()] = '\0';
+  value.length = static_cast<int32_t>(text.size());
+}
+
+template <typename T>
+T* ReplaceArray(T* old, int count) {
+  VirtualArrayFree(old);
+  if (count <= 0) return nullptr;
+  return static_cast<T*>(VirtualArrayAlloc(nullptr, sizeof(T) * static_cast<size_t>(count), VirtualArrayType::Commit));
+}
+
+}  // namespace
+
+CDataLink::~CDataLink() {
+  Close();
+  VirtualArrayFree(Values);
+  VirtualArrayFree(Columns);
+}
+
+void CDataLink::ReplaceColumns(int count) {
+  Columns = ReplaceArray(Columns, count);
+  ColumnCount = Columns ? count : 0;
+}
+
+void CDataLink::ReplaceValues() {
+  Values = ReplaceArray(Values, ColumnCount);
+  indicators_.assign(Values ? static_cast<size_t>(ColumnCount) : 0, 0);
+}
+
+void CDataLink::Close() {
+  if (DBaseReader) {
+    DBaseReader->Close();
+    DBaseReader.reset();
+  }
+  if (Statement) {
+    SQLFreeStmt(Statement, SQL_RESET_PARAMS);
+    SQLFreeStmt(Statement, SQL_CLOSE);
+    SQLFreeHandle(SQL_HANDLE_STMT, Statement);
+    Statement = nullptr;
+  }
+  if (Connection) {
+    SQLDisconnect(Connection);
+    SQLFreeHandle(SQL_HANDLE_DBC, Connection);
+    Connection = nullptr;
+  }
+}
+
+void CDataLink::FetchNative() {
+  CDBaseFile& reader = *DBaseReader;
+  const bool read = reader.GetRecordNumber() == 0 ? reader.ReadFirstRecord() : reader.ReadNextRecord();
+  if (!read) {
+    LastReturn = SQL_NO_DATA;
+    return;
+  }
+  for (int i = 0; i < ColumnCount; ++i) {
+    reader.GetField(i);
+    SetValue(Values[i], reader.FieldText);
+  }
+  LastReturn = SQL_SUCCESS;
+}
+
+int16_t CDataLink::FetchNext() {
+  for (int i = 0; i < ColumnCount && Values; ++i) {
+    Values[i].length = -1;
+    Values[i].text[0] = '\0';
+  }
+  std::fill(indicators_.begin(), indicators_.end(), 0);
+  LastReturn = SQL_NO_DATA;
+  if (DBaseReader && Values) {
+    FetchNative();
+  } else if (Statement && Values) {
+    const SQLRETURN result = SQLFetch(Statement);
+    readSinceSelect_ = true;
+    if (SQL_SUCCEEDED(result)) {
+      for (int i = 0; i < ColumnCount; ++i)
+        Values[i].length = LinkValueLength(indicators_[static_cast<size_t>(i)], Values[i].text);
+      LastReturn = static_cast<int16_t>(result);
+    } else if (result != SQL_NO_DATA) {
+      ShowDiagnostics(SQL_HANDLE_STMT);
+      Program().ShowError(10013);
+      LastReturn = SQL_NO_DATA;
+    }
+  }
+  return LastReturn;
+}
+
+void CDataLink::Rewind() {
+  if (DBaseReader) {
+    DBaseReader->ReadHeader();
+  } else if (Statement) {
+    SQLFreeStmt(Statement, SQL_RESET_PARAMS);
+    SQLFreeStmt(Statement, SQL_CLOSE);
+    ExecuteSelect();
+  }
+}
+
+int CDataLink::CountRecords() {
+  if (RecordCount > 0) return RecordCount;
+  int count = 0;
+  if (DBaseReader) {
+    count = static_cast<int>(std::min<uint32_t>(DBaseReader->Header.RecordCount, INT_MAX));
+  } else if (Statement) {
+    // Counting from the first record, whatever was read before.
+    if (readSinceSelect_) Rewind();
+    const std::string format = zw::LoadString(291);
+    char text[128];
+    for (;;) {
+      if (count % 25 == 0) {
+        std::snprintf(text, sizeof text, format.c_str(), count);
+        SetStatusText(std::string(text));
+      }
+      if (!SQL_SUCCEEDED(SQLFetch(Statement))) break;
+      ++count;
+    }
+    SetStatusText(std::string());
+  }
+  Rewind();
+  RecordCount = count;
+  return count;
+}
