@@ -4,7 +4,7 @@
 // too: -DZW_ASAN=ON).
 #include <random>
 
-#include "tests/drivers/OdbcSession.h"
+#include "tests/support/OdbcSession.h"
 
 namespace zw::test {
 namespace {

@@ -1,6 +1,6 @@
 // The Excel source of the desktop-file driver, through unixODBC: workbooks
 // written by the driver itself and read back with libfreexl.
-#include "tests/drivers/OdbcSession.h"
+#include "tests/support/OdbcSession.h"
 
 namespace zw::test {
 namespace {

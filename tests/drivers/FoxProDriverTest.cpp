@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/DBaseFormat.h"
-#include "tests/drivers/OdbcSession.h"
+#include "tests/support/OdbcSession.h"
 
 namespace zw::test {
 namespace {

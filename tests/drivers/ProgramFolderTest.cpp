@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "tests/drivers/OdbcSession.h"
+#include "tests/support/OdbcSession.h"
 
 namespace zw::test {
 namespace {

@@ -1,5 +1,5 @@
 // The text/csv source of the desktop-file driver, through unixODBC.
-#include "tests/drivers/OdbcSession.h"
+#include "tests/support/OdbcSession.h"
 
 namespace zw::test {
 namespace {

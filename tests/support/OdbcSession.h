@@ -45,8 +45,10 @@ using Row = std::vector<std::optional<std::string>>;
 
 class OdbcSession {
  public:
-  OdbcSession() {
-    OdbcIniFolder();
+  // A session on the drivers this header registers, or, with `ownDrivers`
+  // false, on those the test program has registered already.
+  explicit OdbcSession(bool ownDrivers = true) {
+    if (ownDrivers) OdbcIniFolder();
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), SQL_IS_INTEGER);
     SQLSetEnvAttr(env, SQL_ATTR_CONNECTION_POOLING, reinterpret_cast<SQLPOINTER>(SQL_CP_ONE_PER_HENV),

@@ -1,8 +1,8 @@
-// Reading 33,000 rows of 4 columns through the ODBC driver manager and the
-// program's desktop-file driver, as the data link reads them (catalogue,
-// SELECT, every value bound as 128 bytes of text, fetch to the end): from a
-// csv file, an Excel workbook and a FoxPro table. Each should take well
-// under 0.25 s.
+// Reading 33,000 rows of 4 columns through the data link (CDataLink: open,
+// catalogue, SELECT, every value as text, fetch to the end, close): from a
+// csv file, an Excel workbook and a FoxPro table through the driver manager
+// and the program's desktop-file driver, and from a dBase file through the
+// program's own reader. Each should take well under 0.25 s.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "datasources/DataLink.h"
 
 namespace {
 
@@ -93,39 +95,24 @@ void WriteThroughDriver(const std::string& cs, const std::string& table, const s
   Close(dbc, st);
 }
 
-// One read as CDataLink::Open and FetchNext do it; returns the rows read.
-long ReadAll(const std::string& cs, const std::string& table) {
-  SQLHDBC dbc;
-  SQLHSTMT st;
-  if (!Connect(cs, dbc, st)) return -1;
-  std::vector<std::string> names;
-  SQLColumns(st, nullptr, 0, nullptr, 0, (SQLCHAR*)table.c_str(), SQL_NTS, nullptr, 0);
-  char name[128];
-  SQLSMALLINT type;
-  SQLLEN ni, ti;
-  SQLBindCol(st, 4, SQL_C_CHAR, name, sizeof name, &ni);
-  SQLBindCol(st, 5, SQL_C_SSHORT, &type, 0, &ti);
-  while (SQLFetch(st) == SQL_SUCCESS) names.push_back(name);
-  SQLFreeStmt(st, SQL_UNBIND);
-  SQLFreeStmt(st, SQL_CLOSE);
-  std::string sql = "SELECT ";
-  for (size_t i = 0; i < names.size(); ++i) sql += (i ? ",\"" : "\"") + names[i] + "\"";
-  sql += " FROM \"" + table + "\"";
+// One read through the link; returns the rows read.
+long ReadThroughLink(DataSourceType type, const std::string& path, const std::string& table) {
+  CDataLink link;
+  link.SourceType = type;
+  link.Path = path;
+  link.FileName = path.substr(path.rfind('/') + 1);
+  link.FileTitle = link.FileName.substr(0, link.FileName.rfind('.'));
+  link.Table = table;
+  if (!link.Open()) return -1;
   long rows = 0;
-  if (SQL_SUCCEEDED(SQLExecDirect(st, (SQLCHAR*)sql.c_str(), SQL_NTS))) {
-    std::vector<std::array<char, 128>> values(names.size());
-    std::vector<SQLLEN> lengths(names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-      SQLBindCol(st, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, values[i].data(), 128, &lengths[i]);
-    for (SQLRETURN rc; (rc = SQLFetch(st)) == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;) ++rows;
-  }
-  Close(dbc, st);
+  for (int16_t rc; (rc = link.FetchNext()) == 0 || rc == 1;) ++rows;
+  link.Close();
   return rows;
 }
 
-void Run(benchmark::State& state, const std::string& cs, const std::string& table) {
+void Run(benchmark::State& state, DataSourceType type, const std::string& path, const std::string& table = "") {
   long rows = 0;
-  for (auto _ : state) rows = ReadAll(cs, table);
+  for (auto _ : state) rows = ReadThroughLink(type, path, table);
   if (rows != kRows) state.SkipWithError(("read " + std::to_string(rows) + " rows").c_str());
   state.counters["rows"] = static_cast<double>(rows);
 }
@@ -140,7 +127,7 @@ void BM_ReadCsv(benchmark::State& state) {
     return true;
   }();
   (void)made;
-  Run(state, "DRIVER={Microsoft Text Driver (*.txt; *.csv)};DefaultDir=" + Data().path, "units.csv");
+  Run(state, SOURCE_TEXT, Data().path + "/units.csv");
 }
 BENCHMARK(BM_ReadCsv)->Unit(benchmark::kMillisecond);
 
@@ -152,19 +139,30 @@ void BM_ReadXls(benchmark::State& state) {
     return true;
   }();
   (void)made;
-  Run(state, cs, "'Zonewright Export$'");
+  Run(state, SOURCE_EXCEL, Data().path + "/units.xls");  // its one sheet, taken without the list
 }
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
 
-void BM_ReadDbf(benchmark::State& state) {
-  std::string target = Data().path + "/units.dbf";
-  std::string cs = "DRIVER={Microsoft Visual FoxPro Driver};SourceType=DBF;SourceDB=" + target + ";";
-  static bool made = [&] {
-    WriteThroughDriver(cs, target, "[CODE] c(12), [NAME] c(20), [TERRITORY] c(20), [REGION] c(20)");
-    return true;
+// A FoxPro free table written by the driver, as the export writes one.
+const std::string& FoxProTable() {
+  static const std::string target = [] {
+    const std::string path = Data().path + "/units.dbf";
+    WriteThroughDriver("DRIVER={Microsoft Visual FoxPro Driver};SourceType=DBF;SourceDB=" + path + ";", path,
+                       "[CODE] c(12), [NAME] c(20), [TERRITORY] c(20), [REGION] c(20)");
+    std::ofstream(Data().path + "/units.dbc") << "";
+    return path;
   }();
-  (void)made;
-  Run(state, cs, "units");
+  return target;
+}
+
+void BM_ReadFoxPro(benchmark::State& state) {
+  FoxProTable();
+  Run(state, SOURCE_FOXPRO, Data().path + "/units.dbc");
+}
+BENCHMARK(BM_ReadFoxPro)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDbf(benchmark::State& state) {
+  Run(state, SOURCE_DBASE, FoxProTable());
 }
 BENCHMARK(BM_ReadDbf)->Unit(benchmark::kMillisecond);
 
