@@ -202,6 +202,29 @@ TEST_F(ProgramStories, ChangeColorOpensTheColourPickerOverTheMapAndTheTerritoryT
   Screenshot("story-colour-picked");
 }
 
+TEST_F(ProgramStories, ZoomInFromTheToolbarCentresTheClickedCountyAndPreviousZoomGoesBack) {
+  const int nye = County(kNye);
+  const float zoom = View()->Zoom, x = View()->CenterX, y = View()->CenterY;
+  const wxColour nyeColour = ShownAt(nye);
+  input.Click(ToolButton(TOOL_ZOOM_IN));
+  ASSERT_TRUE(WaitFor([this] { return View()->CurrentTool == TOOL_ZOOM_IN; }));
+  input.Click(UnitPoint(nye));
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom == zoom * 2; })) << "a click doubles the zoom";
+  MapSettled();
+  // Nye now lies in the middle of the map, drawn as before.
+  const wxRect view = ViewOnScreen();
+  const wxPoint middle = view.GetPosition() + view.GetSize() / 2;
+  const wxPoint at = UnitPoint(nye);
+  EXPECT_NEAR(at.x, middle.x, 3);
+  EXPECT_NEAR(at.y, middle.y, 3);
+  EXPECT_EQ(ShownAt(nye), nyeColour);
+  Screenshot("story-zoom-in");
+  input.Click(ToolButton(32798));  // Previous Zoom
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom == zoom; }));
+  EXPECT_FLOAT_EQ(View()->CenterX, x);
+  EXPECT_FLOAT_EQ(View()->CenterY, y);
+}
+
 TEST_F(ProgramStories, ACountyDraggedWithCtrlOntoATreeNodeJoinsThatTerritory) {
   PickAlignmentTool();
   const int team = AlignCounty(County(kNye), "North Team");
