@@ -62,6 +62,7 @@ void CZonewrightView::BindMouseEvents() {
   Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(e.GetPosition(), MouseKeysOf(e)); e.Skip(); });
   Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnRButtonDown(e.GetPosition(), MouseKeysOf(e)); e.Skip(); });
   Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDblClk(e.GetPosition()); e.Skip(); });
+  SetTimerHandler(IDT_MAP_TIP, [this] { OnMapTipTimer(); });
 }
 
 void CZonewrightView::RestartQueryTimer(bool restart) {

@@ -10,4 +10,3 @@ void CZonewrightView::ToolPushpin(wxDC*, int) {}
 void CZonewrightView::ToolMoveResize(wxDC*, int) {}
 void CZonewrightView::FinishAutoAlignRegion(wxDC*, int) {}
 void CZonewrightView::BuildContextMenu() {}
-void CZonewrightView::HideMapTip() { MapTipShown = 0; }

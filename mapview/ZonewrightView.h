@@ -209,6 +209,12 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   bool CopyViewToClipboard(const RectL& area);
   // The map's context menu and the map tip, with their own features.
   void BuildContextMenu();
+  // The map tip (MapTip.cpp): the code or name of the unit under the
+  // resting pointer beside it, drawn into the front buffer over the saved
+  // picture it covers (PanSnapshot, at PageRect).
+  void OnMapTipTimer();
+  void ShowMapTip(int32_t id);
+  void SaveTipBackground(const RectL& box);
   void HideMapTip();
   // The status text of the visible map's width and height (TrackRect holds
   // the client rectangle in logical units), and the same for the window as
@@ -285,6 +291,8 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // Reading position in the current unit's layer file; past the end when the
   // unit could not be read.
   uint64_t UnitReadPos = 0;
+  // UnitReadPos after a unit record could not be read, or its parts ended.
+  static constexpr uint64_t kUnitEnded = UINT64_MAX;
   wxPen UnitPen;
   wxBrush UnitBrush;
 

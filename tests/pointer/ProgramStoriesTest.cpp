@@ -225,6 +225,27 @@ TEST_F(ProgramStories, ZoomInFromTheToolbarCentresTheClickedCountyAndPreviousZoo
   EXPECT_FLOAT_EQ(View()->CenterY, y);
 }
 
+TEST_F(ProgramStories, ThePointerRestingOnACountyShowsItsNameBesideIt) {
+  const int nye = County(kNye);
+  ShownAt(nye);  // the map drawn at its final size: a redraw takes a tip away
+  const wxPoint at = UnitPoint(nye);
+  input.MoveTo(at + wxPoint(2, 0));
+  input.MoveTo(at);
+  ASSERT_TRUE(WaitFor([this] { return View()->MapTipShown != 0; })) << "the tip shows after half a second";
+  // The pale yellow box stands below and right of the pointer (a move the
+  // view got while drawing may leave it a pixel or two back).
+  const wxPoint client = View()->ScreenToClient(at);
+  const RectL box = View()->PageRect;
+  EXPECT_NEAR(box.left, client.x + 16, 3);
+  EXPECT_NEAR(box.top, client.y + 18, 3);
+  const wxPoint margin = View()->ClientToScreen(wxPoint(box.left + 2, box.top + 3));
+  EXPECT_TRUE(WaitFor([&] { return input.PixelAt(margin) == wxColour(0xFF, 0xFF, 0xA0); }))
+      << "the screen shows the tip";
+  Screenshot("story-map-tip");
+  input.MoveTo(at + wxPoint(60, 0));
+  EXPECT_TRUE(WaitFor([this] { return View()->MapTipShown == 0; }));
+}
+
 TEST_F(ProgramStories, ACountyDraggedWithCtrlOntoATreeNodeJoinsThatTerritory) {
   PickAlignmentTool();
   const int team = AlignCounty(County(kNye), "North Team");
