@@ -164,8 +164,6 @@ void CZonewrightView::ToolAlignment(wxDC* dc, int message) {
   if (!doc || !doc->Units || !doc->Items) return;
   const bool ctrl = (g_mouseKeys & wxMOD_CONTROL) != 0;
   const int level = ShadingLevel(*this);
-  if (PolyPoints.size() < static_cast<size_t>(kMaxPolylineVertices + 1))
-    PolyPoints.resize(static_cast<size_t>(kMaxPolylineVertices + 1));
   auto endLasso = [&] {
     LassoPoints.clear();
     PolyCount = 0;
@@ -184,12 +182,7 @@ void CZonewrightView::ToolAlignment(wxDC* dc, int message) {
       pickDrag();
       return;
     }
-    Flags |= VF_TRACKING_POLYLINE;
-    LassoPoints.assign(static_cast<size_t>(kMaxPolylineVertices + 1), MapPointF{});
-    PolyPoints[0] = PolyPoints[1] = g_ptLogical;
-    LassoPoints[0] = {static_cast<float>(DeviceToMapX(g_ptLogical.x)), static_cast<float>(DeviceToMapY(g_ptLogical.y))};
-    PolyCount = 1;
-    g_ptLastVertex = g_ptLogical;
+    StartPolyline();
     return;
   }
 
@@ -205,19 +198,7 @@ void CZonewrightView::ToolAlignment(wxDC* dc, int message) {
       endLasso();
       return;
     }
-    DrawRubberSegment(dc, PolyCount);
-    PolyPoints[static_cast<size_t>(PolyCount)] = g_ptLogical;
-    if ((std::abs(g_ptLogical.x - g_ptLastVertex.x) > kVertexSpacing ||
-         std::abs(g_ptLogical.y - g_ptLastVertex.y) > kVertexSpacing) &&
-        PolyCount < kMaxPolylineVertices) {
-      DrawRubberSegment(dc, PolyCount);  // stays as part of the polyline
-      LassoPoints[static_cast<size_t>(PolyCount)] = {static_cast<float>(DeviceToMapX(g_ptLogical.x)),
-                                                     static_cast<float>(DeviceToMapY(g_ptLogical.y))};
-      ++PolyCount;
-      PolyPoints[static_cast<size_t>(PolyCount)] = g_ptLogical;
-      g_ptLastVertex = g_ptLogical;
-    }
-    DrawRubberSegment(dc, PolyCount);
+    ExtendPolyline(dc);
     return;
   }
 

@@ -17,7 +17,6 @@
 namespace {
 
 // Views built without a document work on the program's one document.
-constexpr uint64_t kUnitEnded = UINT64_MAX;
 // A unit covering more cells than this is kept on the layer's list of large
 // units, which every query visits.
 constexpr int64_t kMaxCellsPerUnit = 256;
@@ -51,8 +50,8 @@ struct PartReader {
   uint64_t* pos = nullptr;
 
   bool ReadCount(int32_t* count) {
-    if (!map || *pos == kUnitEnded || *pos > map->Size() || map->Size() - *pos < 4) {
-      *pos = kUnitEnded;
+    if (!map || *pos == CZonewrightView::kUnitEnded || *pos > map->Size() || map->Size() - *pos < 4) {
+      *pos = CZonewrightView::kUnitEnded;
       return false;
     }
     std::memcpy(count, map->Data() + *pos, 4);
@@ -61,13 +60,13 @@ struct PartReader {
   }
 
   bool ReadPoints(int32_t count, std::vector<MapPointF>& out) {
-    if (!map || count < 0 || count > kMaxPartPoints || *pos == kUnitEnded) {
-      *pos = kUnitEnded;
+    if (!map || count < 0 || count > kMaxPartPoints || *pos == CZonewrightView::kUnitEnded) {
+      *pos = CZonewrightView::kUnitEnded;
       return false;
     }
     const uint64_t bytes = 8ull * static_cast<uint64_t>(count);
     if (*pos > map->Size() || map->Size() - *pos < bytes) {
-      *pos = kUnitEnded;
+      *pos = CZonewrightView::kUnitEnded;
       return false;
     }
     if (bytes) std::memcpy(out.data(), map->Data() + *pos, bytes);
@@ -242,7 +241,7 @@ bool CZonewrightView::HitTestUnit(int32_t u, float x, float y) {
     return false;
   }
   if (type != SHAPE_POLYGON) return false;
-  if (UnitReadPos == kUnitEnded) return false;
+  if (UnitReadPos == CZonewrightView::kUnitEnded) return false;
   if (first == 0) {
     const float cx = CurUnitRec.Geometry.LabelX, cy = CurUnitRec.Geometry.LabelY;
     const float dx = static_cast<float>(sx), dy = static_cast<float>(sy);

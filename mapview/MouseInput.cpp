@@ -62,6 +62,7 @@ void CZonewrightView::BindMouseEvents() {
   Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(e.GetPosition(), MouseKeysOf(e)); e.Skip(); });
   Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { OnRButtonDown(e.GetPosition(), MouseKeysOf(e)); e.Skip(); });
   Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDblClk(e.GetPosition()); e.Skip(); });
+  SetTimerHandler(IDT_MAP_TIP, [this] { OnMapTipTimer(); });
 }
 
 void CZonewrightView::RestartQueryTimer(bool restart) {
@@ -182,6 +183,36 @@ void CZonewrightView::DrawRubberSegment(wxDC*, int32_t i) {
     RefreshRect(wxRect(wxPoint(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1),
                        wxPoint(std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1)),
                 false);
+}
+
+void CZonewrightView::StartPolyline() {
+  if (PolyPoints.size() < static_cast<size_t>(kMaxPolylineVertices + 1))
+    PolyPoints.resize(static_cast<size_t>(kMaxPolylineVertices + 1));
+  Flags |= VF_TRACKING_POLYLINE;
+  LassoPoints.assign(static_cast<size_t>(kMaxPolylineVertices + 1), MapPointF{});
+  PolyPoints[0] = PolyPoints[1] = g_ptLogical;
+  LassoPoints[0] = {static_cast<float>(DeviceToMapX(g_ptLogical.x)), static_cast<float>(DeviceToMapY(g_ptLogical.y))};
+  PolyCount = 1;
+  g_ptLastVertex = g_ptLogical;
+}
+
+bool CZonewrightView::ExtendPolyline(wxDC* dc) {
+  DrawRubberSegment(dc, PolyCount);
+  PolyPoints[static_cast<size_t>(PolyCount)] = g_ptLogical;
+  bool recorded = false;
+  if ((std::abs(g_ptLogical.x - g_ptLastVertex.x) > kVertexSpacing ||
+       std::abs(g_ptLogical.y - g_ptLastVertex.y) > kVertexSpacing) &&
+      PolyCount < kMaxPolylineVertices) {
+    DrawRubberSegment(dc, PolyCount);  // stays as part of the polyline
+    LassoPoints[static_cast<size_t>(PolyCount)] = {static_cast<float>(DeviceToMapX(g_ptLogical.x)),
+                                                   static_cast<float>(DeviceToMapY(g_ptLogical.y))};
+    ++PolyCount;
+    PolyPoints[static_cast<size_t>(PolyCount)] = g_ptLogical;
+    g_ptLastVertex = g_ptLogical;
+    recorded = true;
+  }
+  DrawRubberSegment(dc, PolyCount);
+  return recorded;
 }
 
 void CZonewrightView::CancelTracking() {

@@ -77,12 +77,6 @@ double ExtentHeight(const float e[4]) { return static_cast<double>(e[3]) - e[2];
 
 bool UsableZoom(double z) { return std::isfinite(z) && z > 0 && z < FLT_MAX; }
 
-void RememberView(CZonewrightView& v) {
-  v.PrevZoom = v.Zoom;
-  v.PrevCenterX = v.CenterX;
-  v.PrevCenterY = v.CenterY;
-}
-
 void MarkModified(CZonewrightView& v) {
   if (CZonewrightDoc* doc = DocOf(v)) doc->MarkModified();
 }
@@ -239,7 +233,7 @@ void CZonewrightView::ZoomToFullExtent(bool recentre) {
     CenterX = static_cast<float>((box.minX + box.maxX) * 0.5);
     CenterY = static_cast<float>((box.minY + box.maxY) * 0.5);
   }
-  RememberView(*this);
+  RememberView();
   if (AlignmentLayer != AccountsLayer) {
     if (doc->Accounts) {
       for (int32_t a = 1; a <= doc->AccountCount; ++a) {
@@ -266,7 +260,7 @@ void CZonewrightView::ZoomToUnit(int32_t u) {
     doc->Layers[layer].Flags |= LAYER_DISPLAYED;
     Around().FillLayerTree(true);
   }
-  RememberView(*this);
+  RememberView();
   const UnitGeometry& g = doc->Geometry[u];
   CenterX = g.LabelX;
   CenterY = g.LabelY;
@@ -318,8 +312,19 @@ void CZonewrightView::ZoomToHierarchyItem(int item) {
   RequestRedraw(nullptr, true);
 }
 
+void CZonewrightView::RememberView() {
+  PrevZoom = Zoom;
+  PrevCenterX = CenterX;
+  PrevCenterY = CenterY;
+}
+
+void CZonewrightView::ViewMoved() {
+  MarkModified(*this);
+  RequestRedraw(nullptr, true);
+}
+
 void CZonewrightView::RestoreFullView() {
-  RememberView(*this);
+  RememberView();
   Zoom = 0.9f;
   CenterX = static_cast<float>((static_cast<double>(Extent[0]) + Extent[1]) * 0.5);
   CenterY = static_cast<float>((static_cast<double>(Extent[2]) + Extent[3]) * 0.5);
@@ -394,7 +399,7 @@ void ScrollStep(CZonewrightView& v, bool horizontal, int code, int position) {
     if (s.amount != 0) {
       if (horizontal) v.ShiftSnapshots(o, 0);
       else v.ShiftSnapshots(0, o);
-      RememberView(v);
+      v.RememberView();
       if (horizontal) {
         if (v.Scale != 0) v.CenterX = static_cast<float>(v.CenterX - o / static_cast<double>(v.Scale));
       } else {

@@ -2,17 +2,11 @@
 // with their own tools; each body moves to its tool's file when it is built.
 #include "mapview/ZonewrightView.h"
 
-void CZonewrightView::ToolZoomIn(wxDC*, int) {}
-void CZonewrightView::ToolZoomOut(wxDC*, int) {}
 void CZonewrightView::ToolQuery(wxDC*, int) {}
-void CZonewrightView::ToolPan(wxDC*, int) {}
 void CZonewrightView::ToolShape(wxDC*, int) {}
 void CZonewrightView::ToolLabels(wxDC*, int) {}
-void CZonewrightView::ToolPolyline(wxDC*, int) {}
-void CZonewrightView::ToolClipboard(wxDC*, int) {}
 void CZonewrightView::ToolText(wxDC*, int) {}
 void CZonewrightView::ToolPushpin(wxDC*, int) {}
 void CZonewrightView::ToolMoveResize(wxDC*, int) {}
 void CZonewrightView::FinishAutoAlignRegion(wxDC*, int) {}
 void CZonewrightView::BuildContextMenu() {}
-void CZonewrightView::HideMapTip() { MapTipShown = 0; }

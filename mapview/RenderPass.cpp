@@ -153,6 +153,8 @@ void CZonewrightView::RedrawImmediately(const RectL* rect, bool erase) {
     Enqueue(*this, rect, erase);
     return;
   }
+  // The tip's saved background would be stale once the map is drawn anew.
+  if (MapTipShown) HideMapTip();
   // A rectangle can be drawn alone only over snapshots of the current map at
   // the window's size; otherwise the whole view is drawn afresh.
   const bool fit = SnapshotFits(0) && SnapshotFits(1) && SnapshotFits(2);

@@ -22,7 +22,6 @@ namespace vm = zw::viewmap;
 
 namespace {
 
-constexpr uint64_t kUnitEnded = UINT64_MAX;
 
 // Device points of the part being drawn (the DC takes pixels).
 std::vector<wxPoint>& DeviceBuffer() {
@@ -74,9 +73,9 @@ const wxPoint* ToDevice(const CZonewrightView& view, int32_t n) {
 // The next part count after a part; false at a short read (ends the unit).
 bool ReadPartCount(CZonewrightView& view, int layer, int32_t* count) {
   const zw::MappedFile* map = LayerMap(view, layer);
-  if (!map || view.UnitReadPos == kUnitEnded || view.UnitReadPos > map->Size() ||
+  if (!map || view.UnitReadPos == CZonewrightView::kUnitEnded || view.UnitReadPos > map->Size() ||
       map->Size() - view.UnitReadPos < 4) {
-    view.UnitReadPos = kUnitEnded;
+    view.UnitReadPos = CZonewrightView::kUnitEnded;
     return false;
   }
   std::memcpy(count, map->Data() + view.UnitReadPos, 4);
@@ -127,7 +126,7 @@ void FillWithPattern(wxDC* dc, const wxBrush& brush, const wxPoint* points, int3
 
 void CZonewrightView::ReadUnitRecord(int32_t u) {
   std::memset(&CurUnitRec, 0, sizeof CurUnitRec);
-  UnitReadPos = kUnitEnded;
+  UnitReadPos = CZonewrightView::kUnitEnded;
   CZonewrightDoc* doc = GetDocument();
   if (!ValidUnit(doc, u)) return;
   const MapUnit& unit = doc->Units[u];
@@ -154,13 +153,13 @@ bool CZonewrightView::LoadUnitPart(int32_t unit, int32_t* count) {
   if (layer != 0) {
     const zw::MappedFile* map = LayerMap(*this, layer);
     // The count is checked before anything is read.
-    if (n < 0 || n > kMaxPartPoints || !map || UnitReadPos == kUnitEnded) {
-      UnitReadPos = kUnitEnded;
+    if (n < 0 || n > kMaxPartPoints || !map || UnitReadPos == CZonewrightView::kUnitEnded) {
+      UnitReadPos = CZonewrightView::kUnitEnded;
       return false;
     }
     const uint64_t bytes = 8ull * static_cast<uint64_t>(n);
     if (UnitReadPos > map->Size() || map->Size() - UnitReadPos < bytes) {
-      UnitReadPos = kUnitEnded;
+      UnitReadPos = CZonewrightView::kUnitEnded;
       return false;
     }
     if (bytes) std::memcpy(MapPoints.data(), map->Data() + UnitReadPos, bytes);
@@ -352,7 +351,7 @@ void CZonewrightView::DrawPolygonUnit(wxDC* dc, int32_t unit) {
       }
     }
     // A unit without points holds nothing after its record.
-    if (UnitReadPos == kUnitEnded || noPoints || (CurUnitRec.RecordFlags & RECORD_SINGLE_PART)) break;
+    if (UnitReadPos == CZonewrightView::kUnitEnded || noPoints || (CurUnitRec.RecordFlags & RECORD_SINGLE_PART)) break;
     if (!ReadPartCount(*this, layer, &n) || n == 0) break;
   }
 }

@@ -1,6 +1,6 @@
 // The view's commands from the toolbar and menus whose handlers exist: the
-// Alignment tool, Restore Full View and the three shading levels, each with
-// its update rule. A handler re-checks its own rule, since an accelerator
+// tools, Previous Zoom, Restore Full View, the instant-query choice and the
+// three shading levels, each with its update rule. A handler re-checks its own rule, since an accelerator
 // runs it without asking the rule first.
 #include <wx/event.h>
 
@@ -16,6 +16,12 @@
 namespace {
 
 constexpr int kCmdRestoreFullView = 32808;
+constexpr int kCmdPreviousZoom = 32798;
+constexpr int kCmdQueryName = 32833, kCmdQueryCode = 32834;
+// The tools whose buttons make them current (the buttons show no pressed
+// state).
+constexpr int kTools[] = {TOOL_ZOOM_IN, TOOL_ZOOM_OUT, TOOL_PAN, TOOL_QUERY, TOOL_ALIGNMENT, TOOL_DISTANCE,
+                          TOOL_CLIPBOARD};
 constexpr int kCmdLevel3Shading = 32782;
 constexpr unsigned kShadingText = 211;  // "%s Shading"
 
@@ -55,10 +61,32 @@ void CZonewrightView::OnViewLevelShading(int level) {
 void CZonewrightView::BindCommandEvents() {
   const auto mapLoaded = [this](wxUpdateUIEvent& e) { e.Enable(HasUnits(*this)); };
 
+  for (int tool : kTools) {
+    Bind(wxEVT_MENU, [this, tool](wxCommandEvent&) {
+      if (HasUnits(*this)) SetTool(tool);
+    }, zw::WxId(tool));
+    Bind(wxEVT_UPDATE_UI, mapLoaded, zw::WxId(tool));
+  }
+
   Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    if (HasUnits(*this)) SetTool(TOOL_ALIGNMENT);
-  }, zw::WxId(TOOL_ALIGNMENT));
-  Bind(wxEVT_UPDATE_UI, mapLoaded, zw::WxId(TOOL_ALIGNMENT));
+    if (HasUnits(*this)) OnEditPreviousZoom();
+  }, zw::WxId(kCmdPreviousZoom));
+  Bind(wxEVT_UPDATE_UI, mapLoaded, zw::WxId(kCmdPreviousZoom));
+
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    if (HasUnits(*this)) OnViewQueryCode();
+  }, zw::WxId(kCmdQueryCode));
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    e.Enable(HasUnits(*this));
+    e.Check((Flags & VF_QUERY_CODE) != 0);
+  }, zw::WxId(kCmdQueryCode));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+    if (HasUnits(*this)) OnViewQueryName();
+  }, zw::WxId(kCmdQueryName));
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+    e.Enable(HasUnits(*this));
+    e.Check(!(Flags & (VF_QUERY_CODE | VF_INSTANT_QUERY_OPTION)));
+  }, zw::WxId(kCmdQueryName));
 
   Bind(wxEVT_MENU, [this](wxCommandEvent&) {
     if (HasUnits(*this)) RestoreFullView();

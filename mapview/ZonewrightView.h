@@ -161,6 +161,12 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // Inverts the rubber segment from PolyPoints[i - 1] to PolyPoints[i] in
   // the front buffer (twice restores it); nothing when i < 1.
   void DrawRubberSegment(wxDC* dc, int32_t i);
+  // A polyline traced with the button down (the lasso, the Distance tool):
+  // started at the pointer, then extended by a vertex whenever the pointer
+  // is more than the vertex spacing away from the last one, up to the cap;
+  // Extend returns whether it recorded one.
+  void StartPolyline();
+  bool ExtendPolyline(wxDC* dc);
   // Distance in pixels from the pointer to the line through a and b (device).
   int32_t DistanceToSegment(wxDC* dc, PointL a, PointL b) const;
   // Editing an annotation (AnnotationHitTests.cpp): its handles, their hit
@@ -188,8 +194,27 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void ToolPushpin(wxDC* dc, int message);
   void ToolMoveResize(wxDC* dc, int message);
   void FinishAutoAlignRegion(wxDC* dc, int message);
+  // Before a zoom or pan: the view it leaves, for Previous Zoom. After it:
+  // the document is modified and the whole view drawn afresh.
+  void RememberView();
+  void ViewMoved();
+  // Previous Zoom and the instant-query choice (NavigationTools.cpp).
+  void OnEditPreviousZoom();
+  void OnViewQueryCode();
+  void OnViewQueryName();
+  // The status text of the Distance tool's path and rubber segment.
+  void ShowDistanceStatus();
+  // Copies a rectangle of the window's picture (device pixels, as dragged)
+  // to the clipboard as a bitmap; an empty area copies nothing.
+  bool CopyViewToClipboard(const RectL& area);
   // The map's context menu and the map tip, with their own features.
   void BuildContextMenu();
+  // The map tip (MapTip.cpp): the code or name of the unit under the
+  // resting pointer beside it, drawn into the front buffer over the saved
+  // picture it covers (PanSnapshot, at PageRect).
+  void OnMapTipTimer();
+  void ShowMapTip(int32_t id);
+  void SaveTipBackground(const RectL& box);
   void HideMapTip();
   // The status text of the visible map's width and height (TrackRect holds
   // the client rectangle in logical units), and the same for the window as
@@ -266,6 +291,8 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // Reading position in the current unit's layer file; past the end when the
   // unit could not be read.
   uint64_t UnitReadPos = 0;
+  // UnitReadPos after a unit record could not be read, or its parts ended.
+  static constexpr uint64_t kUnitEnded = UINT64_MAX;
   wxPen UnitPen;
   wxBrush UnitBrush;
 

@@ -202,6 +202,50 @@ TEST_F(ProgramStories, ChangeColorOpensTheColourPickerOverTheMapAndTheTerritoryT
   Screenshot("story-colour-picked");
 }
 
+TEST_F(ProgramStories, ZoomInFromTheToolbarCentresTheClickedCountyAndPreviousZoomGoesBack) {
+  const int nye = County(kNye);
+  const float zoom = View()->Zoom, x = View()->CenterX, y = View()->CenterY;
+  const wxColour nyeColour = ShownAt(nye);
+  input.Click(ToolButton(TOOL_ZOOM_IN));
+  ASSERT_TRUE(WaitFor([this] { return View()->CurrentTool == TOOL_ZOOM_IN; }));
+  input.Click(UnitPoint(nye));
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom == zoom * 2; })) << "a click doubles the zoom";
+  MapSettled();
+  // Nye now lies in the middle of the map, drawn as before.
+  const wxRect view = ViewOnScreen();
+  const wxPoint middle = view.GetPosition() + view.GetSize() / 2;
+  const wxPoint at = UnitPoint(nye);
+  EXPECT_NEAR(at.x, middle.x, 3);
+  EXPECT_NEAR(at.y, middle.y, 3);
+  EXPECT_EQ(ShownAt(nye), nyeColour);
+  Screenshot("story-zoom-in");
+  input.Click(ToolButton(32798));  // Previous Zoom
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom == zoom; }));
+  EXPECT_FLOAT_EQ(View()->CenterX, x);
+  EXPECT_FLOAT_EQ(View()->CenterY, y);
+}
+
+TEST_F(ProgramStories, ThePointerRestingOnACountyShowsItsNameBesideIt) {
+  const int nye = County(kNye);
+  ShownAt(nye);  // the map drawn at its final size: a redraw takes a tip away
+  const wxPoint at = UnitPoint(nye);
+  input.MoveTo(at + wxPoint(2, 0));
+  input.MoveTo(at);
+  ASSERT_TRUE(WaitFor([this] { return View()->MapTipShown != 0; })) << "the tip shows after half a second";
+  // The pale yellow box stands below and right of the pointer (a move the
+  // view got while drawing may leave it a pixel or two back).
+  const wxPoint client = View()->ScreenToClient(at);
+  const RectL box = View()->PageRect;
+  EXPECT_NEAR(box.left, client.x + 16, 3);
+  EXPECT_NEAR(box.top, client.y + 18, 3);
+  const wxPoint margin = View()->ClientToScreen(wxPoint(box.left + 2, box.top + 3));
+  EXPECT_TRUE(WaitFor([&] { return input.PixelAt(margin) == wxColour(0xFF, 0xFF, 0xA0); }))
+      << "the screen shows the tip";
+  Screenshot("story-map-tip");
+  input.MoveTo(at + wxPoint(60, 0));
+  EXPECT_TRUE(WaitFor([this] { return View()->MapTipShown == 0; }));
+}
+
 TEST_F(ProgramStories, ACountyDraggedWithCtrlOntoATreeNodeJoinsThatTerritory) {
   PickAlignmentTool();
   const int team = AlignCounty(County(kNye), "North Team");
