@@ -5,32 +5,22 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
-#include "tests/support/JournalMapFixture.h"
+#include "tests/support/MapOnScreenFixture.h"
 #include "tests/support/ScreenInput.h"
 
 namespace {
 
 const wxColour kPaleYellow(0xFF, 0xFF, 0xA0);
 
-class MapTip : public zw::test::JournalMapTest {
+class MapTip : public zw::test::MapOnScreenTest {
  protected:
+  MapTip() { clientSize = wxSize(600, 300); }
   void SetUp() override {
-    JournalMapTest::SetUp();
-    ASSERT_TRUE(Load());
-    ShowMap();
+    MapOnScreenTest::SetUp();
     doc->Items[3].Colour = 0x808000;  // unassigned units teal, unlike the tip
-    frame = new wxFrame(nullptr, wxID_ANY, "tip", wxPoint(0, 0), wxDefaultSize);
-    ASSERT_TRUE(view->Create(frame));
-    frame->SetClientSize(600, 300);
-    frame->Show();
-    SettleWindow();
+    view->RedrawImmediately(nullptr, true);
     view->SetTool(TOOL_QUERY);
     g_ptLastMove = {-100000, -100000};  // no move of an earlier view repeats
-  }
-  void TearDown() override {
-    view.reset();
-    delete frame;
-    JournalMapTest::TearDown();
   }
   wxPoint MapPixel(float x, float y) {
     view->PrepareMapDC(nullptr);
@@ -46,7 +36,6 @@ class MapTip : public zw::test::JournalMapTest {
     view->OnMouseMove(p, 0);
     return zw::test::WaitFor([&] { return view->MapTipShown != 0; }, 2000);
   }
-  wxFrame* frame = nullptr;
 };
 
 TEST_F(MapTip, TheRestingPointerNamesItsUnitBesideItAndAMoveTakesTheTipAway) {

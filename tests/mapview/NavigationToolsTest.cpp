@@ -9,27 +9,16 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
-#include "tests/support/JournalMapFixture.h"
+#include "tests/support/MapOnScreenFixture.h"
 
 namespace {
 
-class NavigationTools : public zw::test::JournalMapTest {
+class NavigationTools : public zw::test::MapOnScreenTest {
  protected:
+  NavigationTools() { clientSize = wxSize(600, 300); }
   void SetUp() override {
-    JournalMapTest::SetUp();
-    ASSERT_TRUE(Load());
-    ShowMap();
-    frame = new wxFrame(nullptr, wxID_ANY, "tools", wxPoint(0, 0), wxDefaultSize);
-    ASSERT_TRUE(view->Create(frame));
-    frame->SetClientSize(600, 300);
-    frame->Show();
-    SettleWindow();
+    MapOnScreenTest::SetUp();
     doc->SetModifiedFlag(false);
-  }
-  void TearDown() override {
-    view.reset();
-    delete frame;
-    JournalMapTest::TearDown();
   }
   wxSize Client() const { return view->GetClientSize(); }
   // The map point under a pixel of the window.
@@ -45,7 +34,6 @@ class NavigationTools : public zw::test::JournalMapTest {
     view->OnMouseMove(to, 0);
     view->OnLButtonUp(to, 0);
   }
-  wxFrame* frame = nullptr;
 };
 
 TEST_F(NavigationTools, AZoomInClickCentresThePointAndPreviousZoomGoesBackAndForth) {

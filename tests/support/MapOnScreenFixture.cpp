@@ -10,9 +10,9 @@ void MapOnScreenTest::SetUp() {
   ShowMap();
   frame = new wxFrame(nullptr, wxID_ANY, "map", wxPoint(300, 200), wxDefaultSize);
   ASSERT_TRUE(view->Create(frame));
-  frame->SetClientSize(900, 700);
+  frame->SetClientSize(clientSize);
   frame->Show();
-  ASSERT_TRUE(WaitFor([&] { return view->IsShownOnScreen() && view->GetClientSize().x >= 880; }));
+  ASSERT_TRUE(WaitFor([&] { return view->IsShownOnScreen() && view->GetClientSize().x >= clientSize.x - 20; }));
   // On the screen and drawn before any dialog is awaited: a frame the
   // display maps late would pass for the dialog.
   SettleWindow();

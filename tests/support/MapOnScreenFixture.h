@@ -1,5 +1,5 @@
-// A map view shown in a frame of its own on the screen, for the dialogs
-// that open over it and are answered through the display.
+// A map view shown in a frame of its own on the screen and drawn, for the
+// tools that act on it and the dialogs that open over it.
 #pragma once
 
 #include <wx/frame.h>
@@ -22,6 +22,8 @@ class MapOnScreenTest : public JournalMapTest {
   // Clicks the button `id` of an open dialog, as the user does.
   void ClickButtonOf(wxWindow* dialog, int id);
 
+  // The frame's client size; a test may set another in its constructor.
+  wxSize clientSize{900, 700};
   wxFrame* frame = nullptr;
   ScreenInput input;
 };
