@@ -1,6 +1,7 @@
 // The Data Source Select dialog for real, over the map view: the tables of
-// an Access database (read through unixODBC and the mdbtools driver),
-// answered with the pointer and the keys as a user answers it.
+// an Access database (read through unixODBC and the mdbtools driver) and
+// the sheets of a workbook (through the program's own driver), answered
+// with the pointer and the keys as a user answers it.
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/timer.h>
@@ -13,6 +14,7 @@
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "tests/support/MapOnScreenFixture.h"
+#include "tests/support/OdbcSession.h"
 #include "tests/support/OdbcTestDrivers.h"
 
 namespace {
@@ -25,7 +27,11 @@ class DataSourceSelect : public zw::test::MapOnScreenTest {
     MapOnScreenTest::SetUp();
     if (HasFatalFailure()) return;
 #ifdef ZW_MDB_ODBC_LIBRARY
+#ifdef ZW_ODBC_DRIVER_PATH
+    zw::test::UseTestOdbcDrivers(ZW_MDB_ODBC_LIBRARY, ZW_ODBC_DRIVER_PATH);
+#else
     zw::test::UseTestOdbcDrivers(ZW_MDB_ODBC_LIBRARY, "");
+#endif
 #else
     GTEST_SKIP() << "the mdbtools ODBC driver is not installed";
 #endif
@@ -85,6 +91,48 @@ TEST_F(DataSourceSelect, TablesAreListedAndADoubleClickPicksOne) {
   EXPECT_EQ(link.FetchNext(), 0);
   EXPECT_TRUE(ui.Messages().empty());
 }
+
+#ifdef ZW_ODBC_DRIVER_PATH
+TEST_F(DataSourceSelect, AWorkbooksSheetsAreListedAndADoubleClickPicksOne) {
+  // Three sheets, as the export writes them; one name holds a blank.
+  const zw::test::TempDir folder;
+  const std::string book = folder.File("teams.xls");
+  {
+    zw::test::OdbcSession db(false);
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        db.Connect(zw::test::kExcelDriver, "DBQ={" + book + "};DefaultDir={" + folder.Path() + "};FIL=excel 5.0;")))
+        << db.lastMessage;
+    for (const char* sheet : {"North", "South Coast", "West"}) {
+      ASSERT_EQ(db.Exec(std::string("CREATE TABLE [") + sheet + "] ([CODE] text(12))"), SQL_SUCCESS);
+      ASSERT_EQ(db.Exec(std::string("INSERT INTO [") + sheet + "] VALUES ('" + sheet + "')"), SQL_SUCCESS);
+    }
+    ASSERT_TRUE(SQL_SUCCEEDED(db.Disconnect()));
+  }
+  CDataLink sheets;
+  sheets.SourceType = SOURCE_EXCEL;
+  sheets.Path = book;
+  sheets.FileName = "teams.xls";
+  sheets.FileTitle = "teams";
+  std::vector<std::string> entries;
+  int selected = -2;
+  input.WhenWindowOpens([&](const wxRect& window) {
+    CDataSourceSelectDlg* dialog = OpenDialog<CDataSourceSelectDlg>();
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(1093));
+    ASSERT_NE(list, nullptr);
+    for (unsigned i = 0; i < list->GetCount(); ++i) entries.push_back(zw::ToCp1252(list->GetString(i)));
+    selected = list->GetSelection();
+    Picture(window, "data-source-select-sheets");
+    input.DoubleClick(EntryPoint(list, 2));
+  });
+  ASSERT_TRUE(sheets.Open());
+  EXPECT_EQ(entries, (std::vector<std::string>{"North$", "'South Coast$'", "West$"}));
+  EXPECT_EQ(selected, 0) << "the first sheet is selected";
+  EXPECT_EQ(sheets.Table, "West$");
+  ASSERT_EQ(sheets.FetchNext(), 0);
+  EXPECT_STREQ(sheets.Values[0].text, "West");
+}
+#endif
 
 TEST_F(DataSourceSelect, OkTakesTheSelectedTable) {
   input.WhenWindowOpens([&](const wxRect&) { input.Key(WXK_RETURN); });
