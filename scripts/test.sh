@@ -18,7 +18,7 @@ if [ "${CI:-}" = "true" ] || [ "${ZW_ASAN_TESTS:-}" = "1" ]; then
   # and die with their parents, where a stale handle shows only under the
   # sanitizer. Each suite has a display of its own (the pointer suite moves
   # the pointer). GTK leaks by design; only memory errors fail the run.
-  suites="zw_tests_platform zw_tests_document zw_tests_drivers zw_tests_sidepanel zw_tests_mapview zw_tests_shell zw_tests_pointer"
+  suites="zw_tests_platform zw_tests_document zw_tests_drivers zw_tests_datasources zw_tests_sidepanel zw_tests_mapview zw_tests_shell zw_tests_pointer"
   cmake --build "$asan" -j"$(nproc)" --target $suites
   for suite in $suites; do
     ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$asan/tests/$suite"
