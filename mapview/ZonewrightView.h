@@ -209,6 +209,11 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   bool CopyViewToClipboard(const RectL& area);
   // The map's context menu and the map tip, with their own features.
   void BuildContextMenu();
+  // Lays out map text `index` in its box (its stored rectangle with
+  // `keepSize`, else the window from its point on), rewriting the soft line
+  // breaks (code 7) in its stored text; `out` gets the rectangle the text
+  // takes, in logical units (TextLayout.cpp).
+  void LayoutTextObject(RectL* out, wxDC* dc, int32_t index, bool keepSize);
   // The map tip (MapTip.cpp): the code or name of the unit under the
   // resting pointer beside it, drawn into the front buffer over the saved
   // picture it covers (PanSnapshot, at PageRect).
