@@ -14,6 +14,7 @@
 #include "document/ViewCore.h"
 #include "document/ZonewrightDoc.h"
 #include "platform/Text.h"
+#include "platform/UiServices.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -149,4 +150,14 @@ AddItemResult AddHierarchyItem(int level, const std::string& name) {
   doc.MarkModified();
   doc.Notify(&IDocumentListener::ItemAdded, n);
   return result;
+}
+
+bool ChooseItemColour(CZonewrightDoc& doc, int item) {
+  if (!doc.Items || item < 1 || item > doc.ItemCount) return false;
+  uint32_t colour = doc.Items[item].Colour;
+  if (!zw::Ui().ChooseColour(colour)) return false;
+  doc.Items[item].Colour = colour;
+  doc.AppendJournalRecord(JOURNAL_ITEM_CHANGED, item, JOURNAL_ITEM);
+  doc.MarkModified();
+  return true;
 }

@@ -7,6 +7,8 @@
 
 #include "document/Records.h"
 
+class CZonewrightDoc;
+
 // What AddHierarchyItem did.
 enum class AddItemResult {
   Added,     // a new item exists and is current at its level
@@ -30,3 +32,8 @@ bool IsReservedItemName(const std::string& name);
 // when asked); the second counts only territories that are displayed.
 bool ItemHasAlignmentMembers(int item, bool onlyDisplayed);
 bool ItemHasDisplayedMembers(int item, bool onlyDisplayed);
+
+// Asks for a new colour of an item (solid colours), and on OK stores it,
+// journals the item's change and marks the document modified; false when
+// the user cancelled. The caller redraws.
+bool ChooseItemColour(CZonewrightDoc& doc, int item);

@@ -74,7 +74,9 @@ void CZonewrightView::RestartQueryTimer(bool restart) {
 
 bool CZonewrightView::CloseContextMenu() {
   if (!ContextMenu) return false;
-  ContextMenu.reset();
+  // A command chosen in the popup runs inside its loop: the popup closes
+  // itself, and is let go of once its loop has ended.
+  if (!ContextMenuShowing) ContextMenu.reset();
   return true;
 }
 

@@ -9,4 +9,3 @@ void CZonewrightView::ToolText(wxDC*, int) {}
 void CZonewrightView::ToolPushpin(wxDC*, int) {}
 void CZonewrightView::ToolMoveResize(wxDC*, int) {}
 void CZonewrightView::FinishAutoAlignRegion(wxDC*, int) {}
-void CZonewrightView::BuildContextMenu() {}

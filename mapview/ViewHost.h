@@ -19,6 +19,8 @@ class IViewHost {
     (void)item;
     return false;
   }
+  // Runs the hierarchy tree's Add Folder Above or Below on its current item.
+  virtual void AddTreeFolder(bool above) { (void)above; }
   virtual void ShowHierarchyTab() {}
   virtual void ShowLayersTab() {}
   // Fills the Layers tab from the document's layers, shown at once when

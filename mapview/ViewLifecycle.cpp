@@ -59,6 +59,7 @@ bool CZonewrightView::Create(wxWindow* parent) {
   BindMouseEvents();
   BindDragDropEvents();
   BindCommandEvents();
+  BindContextMenuEvents();
   // --- concern bindings end ---
   // The program's pickers open over the map.
   zw::SetDialogCentreWindow(this);

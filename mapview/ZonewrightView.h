@@ -208,7 +208,23 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // to the clipboard as a bitmap; an empty area copies nothing.
   bool CopyViewToClipboard(const RectL& area);
   // The map's context menu and the map tip, with their own features.
+  // The map's popup menu about the unit under the pointer and its item at
+  // the shading level (ContextMenu.cpp): built (null when there is no unit
+  // the user may reach), then shown at the pointer until it closes.
   void BuildContextMenu();
+  std::unique_ptr<wxMenu> MakeContextMenu();
+  // The unit and item the open menu is about, and the click's map point.
+  bool ContextMenuShowing = false;  // its popup's loop is running
+  int32_t ContextUnit = 0, ContextItem = 0;
+  float ContextX = 0, ContextY = 0;
+  void BindContextMenuEvents();
+  void OnMapChangeColor();
+  void OnMapZoomIn();
+  void OnMapZoomOut();
+  void OnMapAddFolderAbove();
+  void OnMapAddFolderBelow();
+  void OnMapDisplayItem();
+  void OnMapAlignmentDestination();
   // Lays out map text `index` in its box (its stored rectangle with
   // `keepSize`, else the window from its point on), rewriting the soft line
   // breaks (code 7) in its stored text; `out` gets the rectangle the text

@@ -29,6 +29,12 @@ class CProgramViewHost : public IViewHost {
     page->ToggleItemDisplay(item);
     return true;
   }
+  void AddTreeFolder(bool above) override {
+    CHierarchyPage* page = HierarchyPage();
+    if (!page) return;
+    if (above) page->OnAddFolderAbove();
+    else page->OnAddFolderBelow();
+  }
   void ShowHierarchyTab() override {
     if (g_pSidePane) g_pSidePane->ShowHierarchyTab();
   }

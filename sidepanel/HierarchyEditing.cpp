@@ -276,12 +276,7 @@ bool CHierarchyPage::RenameItem(int item, const std::string& text) {
 void CHierarchyPage::OnChangeColor() {
   CloseContextMenu();
   if (!IsItem(CurItem) || CurItem == 0) return;
-  uint32_t colour = ItemAt(CurItem).Colour;
-  if (!zw::Ui().ChooseColour(colour)) return;
-  ItemAt(CurItem).Colour = colour;
-  g_pDoc->AppendJournalRecord(JOURNAL_ITEM_CHANGED, CurItem, JOURNAL_ITEM);
-  g_pDoc->MarkModified();
-  RedrawMap();
+  if (ChooseItemColour(*g_pDoc, CurItem)) RedrawMap();
 }
 
 void CHierarchyPage::OnItemProperties() {

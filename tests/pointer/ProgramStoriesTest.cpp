@@ -246,6 +246,30 @@ TEST_F(ProgramStories, ThePointerRestingOnACountyShowsItsNameBesideIt) {
   EXPECT_TRUE(WaitFor([this] { return View()->MapTipShown == 0; }));
 }
 
+TEST_F(ProgramStories, ARightClickOnACountyOpensItsMenuAndZoomInCentresIt) {
+  const int nye = County(kNye);
+  const float zoom = View()->Zoom;
+  bool opened = false;
+  input.WhenMenuOpens([&](const wxRect& shown) {
+    opened = true;
+    zw::EnsureImageHandlers();
+    input.Capture(shown).SaveFile(zw::test::ArtifactFolder() + "story-map-menu.png", wxBITMAP_TYPE_PNG);
+    // Down over the code, the name, Change Color and Previous Zoom (Query is
+    // not offered yet) to Zoom In.
+    for (int i = 0; i < 5; ++i) input.Key(WXK_DOWN);
+    input.Key(WXK_RETURN);
+  });
+  input.Click(UnitPoint(nye), 3);
+  ASSERT_TRUE(WaitFor([&] { return opened; })) << "the map's menu opened";
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom == zoom * 2; })) << "Zoom In doubles the zoom";
+  MapSettled();
+  const wxRect view = ViewOnScreen();
+  const wxPoint at = UnitPoint(nye), middle = view.GetPosition() + view.GetSize() / 2;
+  EXPECT_NEAR(at.x, middle.x, 4) << "at the click";
+  EXPECT_NEAR(at.y, middle.y, 4);
+  EXPECT_FALSE(View()->ContextMenu) << "the menu is let go of once it closed";
+}
+
 TEST_F(ProgramStories, ACountyDraggedWithCtrlOntoATreeNodeJoinsThatTerritory) {
   PickAlignmentTool();
   const int team = AlignCounty(County(kNye), "North Team");
