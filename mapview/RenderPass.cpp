@@ -22,6 +22,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/PictureSave.h"
 #include "mapview/ViewLifecycle.h"
+#include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Settings.h"
 #include "platform/UiServices.h"
@@ -59,8 +60,16 @@ std::unique_ptr<wxMemoryDC> g_frontDC;
 // press.
 class PassInputFilter : public wxEventFilter {
  public:
+  explicit PassInputFilter(wxWindow* view) : view_(view) {}
   int FilterEvent(wxEvent& event) override {
     const wxEventType t = event.GetEventType();
+    // A release on the map is kept for after the pass: dropped, it would
+    // leave the gesture open until the pointer next moves.
+    if (t == wxEVT_LEFT_UP && event.GetEventObject() == view_) {
+      released = true;
+      releaseAt = static_cast<wxMouseEvent&>(event).GetPosition();
+      releaseKeys = MouseKeysOf(static_cast<wxMouseEvent&>(event));
+    }
     if (t == wxEVT_KEY_UP) {
       if (static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) escape = true;
       return Event_Skip;
@@ -73,6 +82,12 @@ class PassInputFilter : public wxEventFilter {
     return Event_Skip;
   }
   bool escape = false;
+  bool released = false;
+  wxPoint releaseAt;
+  int releaseKeys = 0;
+
+ private:
+  wxWindow* view_;
 };
 
 bool EmptyRect(const RectL& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -260,6 +275,15 @@ void CZonewrightView::CreateMemoryDC() {
 void CZonewrightView::ReleaseMemoryDC() {
   if (!Drawing) return;
   Drawing = 0;
+  if (PendingRelease) {
+    // The release the pass kept out ends the gesture now that it is done.
+    PendingRelease = false;
+    const wxPoint at = PendingReleaseAt;
+    const int keys = PendingReleaseKeys;
+    CallAfter([this, at, keys] {
+      if (Flags & VF_BUTTON_DOWN) OnLButtonUp(at, keys);
+    });
+  }
   delete MemDC;
   MemDC = nullptr;
   g_frontDC.reset();
@@ -346,10 +370,15 @@ bool CZonewrightView::PollForEscape() {
   if (now - LastPollMs < kPollSpacingMs) return false;
   LastPollMs = now;
   if (!wxTheApp) return false;
-  PassInputFilter filter;
+  PassInputFilter filter(this);
   wxEvtHandler::AddFilter(&filter);
   wxTheApp->Yield(true);
   wxEvtHandler::RemoveFilter(&filter);
+  if (filter.released) {
+    PendingRelease = true;
+    PendingReleaseAt = filter.releaseAt;
+    PendingReleaseKeys = filter.releaseKeys;
+  }
   return filter.escape;
 }
 

@@ -215,6 +215,10 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   std::unique_ptr<wxMenu> MakeContextMenu();
   // The unit and item the open menu is about, and the click's map point.
   bool ContextMenuShowing = false;  // its popup's loop is running
+  // A release of the left button that came during a pass, handled after it.
+  bool PendingRelease = false;
+  wxPoint PendingReleaseAt;
+  int PendingReleaseKeys = 0;
   int32_t ContextUnit = 0, ContextItem = 0;
   float ContextX = 0, ContextY = 0;
   void BindContextMenuEvents();

@@ -374,6 +374,23 @@ TEST_F(RenderTest, AKeyReleasedDuringAPassLetsItsNextPressThrough) {
   EXPECT_EQ(presses, 2);
 }
 
+TEST_F(RenderTest, AReleaseDuringAPassEndsTheGestureOnceThePassIsDone) {
+  RenderAll();
+  view->SetTool(TOOL_ALIGNMENT);
+  view->OnLButtonDown(wxPoint(30, 30), 0);
+  ASSERT_TRUE(view->Flags & VF_TRACKING_POLYLINE);
+  // The release arrives while the pass looks at the event queue.
+  wxMouseEvent* release = new wxMouseEvent(wxEVT_LEFT_UP);
+  release->SetPosition(wxPoint(31, 30));
+  release->SetEventObject(view.get());
+  wxQueueEvent(view.get(), release);
+  RenderAll();
+  EXPECT_TRUE(view->Flags & VF_BUTTON_DOWN) << "kept out of the pass";
+  for (int i = 0; i < 5 && (view->Flags & VF_BUTTON_DOWN); ++i) wxYield();
+  EXPECT_FALSE(view->Flags & VF_BUTTON_DOWN) << "handled once the pass was done";
+  EXPECT_FALSE(view->Flags & VF_TRACKING_POLYLINE) << "the lasso ended";
+}
+
 TEST_F(RenderTest, RedrawQueueHoldsTenAndAWholeEraseCoversTheRest) {
   RenderAll();
   view->PaintPending = 1;  // a paint is on its way: requests wait

@@ -105,7 +105,8 @@ TEST_F(ProgramStories, ALassoAtDistrictShadingMovesTheTerritoryInsideItToTheChos
   // Around Mohave's middle, where West Two's label point lies.
   AnswerDestination("Desert");
   LassoAround(UnitPoint(County(kMohave)), 34);
-  EXPECT_EQ(View()->PolyCount, 0) << "the lasso ended";
+  // A release during a drawing ends the lasso once the drawing is done.
+  EXPECT_TRUE(WaitFor([this] { return View()->PolyCount == 0; })) << "the lasso ended";
   ASSERT_TRUE(WaitFor([&] { return Doc()->Items[westTwo].Parent == desert; }));
   EXPECT_TRUE(input.Answered());
   EXPECT_EQ(Doc()->Items[westOne].Parent, desert);
