@@ -19,6 +19,9 @@ namespace {
 
 enum : uint32_t { kEnvMagic = 0x5A57454E, kDbcMagic = 0x5A574443, kStmtMagic = 0x5A575354 };
 
+// What a statement without rows says when asked about its columns.
+constexpr const char* kNoResultSet = "The statement has no result set to describe";
+
 struct Handle {
   uint32_t magic;
   std::vector<Diag> diags;
@@ -297,7 +300,7 @@ SQLRETURN getValue(Stmt* st, const Column& col, const Cell& cell, SQLSMALLINT ct
   double d = 0;
   auto r = std::from_chars(t.data(), t.data() + t.size(), d);
   if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-    return st->error("22018", std::string(prefix(st)) + "Invalid character value for cast specification");
+    return st->error("22018", std::string(prefix(st)) + "The value is not a number the column can take");
   auto store = [&](auto v, SQLLEN size) {
     if (ptr) std::memcpy(ptr, &v, sizeof v);
     if (ind) *ind = size;
@@ -926,7 +929,7 @@ SQLRETURN SQL_API SQLDescribeCol(SQLHSTMT h, SQLUSMALLINT n, SQLCHAR* name, SQLS
   Stmt* st = check<Stmt>(h, kStmtMagic);
   if (!st) return SQL_INVALID_HANDLE;
   st->clear();
-  if (!st->open) return st->error("07005", std::string(prefix(st)) + "Prepared statement not a cursor-specification");
+  if (!st->open) return st->error("07005", std::string(prefix(st)) + kNoResultSet);
   if (n < 1 || n > st->columns.size()) return st->error("07009", std::string(prefix(st)) + "Invalid descriptor index");
   const Column& c = st->columns[n - 1];
   bool cut = copyOut(c.name, name, max, nameLen);
@@ -946,7 +949,7 @@ SQLRETURN SQL_API SQLColAttribute(SQLHSTMT h, SQLUSMALLINT n, SQLUSMALLINT field
   Stmt* st = check<Stmt>(h, kStmtMagic);
   if (!st) return SQL_INVALID_HANDLE;
   st->clear();
-  if (!st->open) return st->error("07005", std::string(prefix(st)) + "Prepared statement not a cursor-specification");
+  if (!st->open) return st->error("07005", std::string(prefix(st)) + kNoResultSet);
   if (field == SQL_DESC_COUNT || field == SQL_COLUMN_COUNT) {
     if (numAttr) *numAttr = static_cast<SQLLEN>(st->columns.size());
     return SQL_SUCCESS;
