@@ -20,3 +20,13 @@ inline bool ValidItem(const CZonewrightDoc& doc, int64_t item) {
 inline bool ValidUnit(const CZonewrightDoc& doc, int64_t unit) {
   return doc.Units && unit >= 1 && unit <= doc.UnitCount;
 }
+
+// An item's ancestor (or itself) at a level or above: the shading level's
+// item a unit belongs to; 0 when the chain ends first.
+inline int AncestorAt(const CZonewrightDoc& doc, int item, int level) {
+  for (int steps = 0; ValidItem(doc, item) && item != 0 && steps <= doc.ItemCount; ++steps) {
+    if (doc.Items[item].Level >= level) return item;
+    item = doc.Items[item].Parent;
+  }
+  return 0;
+}

@@ -35,15 +35,6 @@ void Unite(RectL& into, const RectL& r) {
   into.bottom = std::max(into.bottom, r.bottom);
 }
 
-// The unit's ancestor at a level (0 when the chain ends first).
-int AncestorAt(const CZonewrightDoc& doc, int item, int level) {
-  for (int steps = 0; ValidItem(doc, item) && item != 0 && steps <= doc.ItemCount; ++steps) {
-    if (doc.Items[item].Level >= level) return item;
-    item = doc.Items[item].Parent;
-  }
-  return 0;
-}
-
 // The unit under the pointer: the point object, else the alignment layer's.
 int UnitAtPointer(CZonewrightView& view) {
   view.HitTestAtPointer();

@@ -30,15 +30,6 @@ enum : int {
 
 wxString Text(unsigned id) { return zw::FromCp1252(zw::LoadString(id)); }
 
-// The unit's item lifted to the shading level.
-int ItemAtLevel(const CZonewrightDoc& doc, int item, int level) {
-  for (int steps = 0; item > 0 && item <= doc.ItemCount && steps <= doc.ItemCount; ++steps) {
-    if (doc.Items[item].Level >= level) return item;
-    item = doc.Items[item].Parent;
-  }
-  return item;
-}
-
 }  // namespace
 
 std::unique_ptr<wxMenu> CZonewrightView::MakeContextMenu() {
@@ -54,9 +45,10 @@ std::unique_ptr<wxMenu> CZonewrightView::MakeContextMenu() {
   if (unit > 0 && unit < kAccountBase) {
     if (!doc->CanUserAccessUnit(unit)) return nullptr;
     ReadUnitRecord(unit);
-    const int32_t info = wxWindow::NewControlId();
-    menu->Append(info, zw::FromCp1252(zw::FieldText(CurUnitRec.Code, sizeof CurUnitRec.Code)));
-    menu->Append(wxWindow::NewControlId(), zw::FromCp1252(zw::FieldText(CurUnitRec.Name, sizeof CurUnitRec.Name)));
+    // Information only; their ids are taken once, not at every right click.
+    static const int codeEntry = wxWindow::NewControlId(), nameEntry = wxWindow::NewControlId();
+    menu->Append(codeEntry, zw::FromCp1252(zw::FieldText(CurUnitRec.Code, sizeof CurUnitRec.Code)));
+    menu->Append(nameEntry, zw::FromCp1252(zw::FieldText(CurUnitRec.Name, sizeof CurUnitRec.Name)));
     menu->AppendSeparator();
     // Query lists in the Query Results window, which is not built yet.
     menu->Append(zw::WxId(kCmdMapQuery), Text(143));
@@ -72,7 +64,7 @@ std::unique_ptr<wxMenu> CZonewrightView::MakeContextMenu() {
     if (unit <= 0 || unit > doc->UnitCount || !doc->CanUserAccessUnit(unit)) return nullptr;
   }
   const int level = CurrentLevel;
-  const int item = ItemAtLevel(*doc, doc->Units[unit].Item, level);
+  const int item = AncestorAt(*doc, doc->Units[unit].Item, level);
   if (item <= 0 || item > doc->ItemCount) return nullptr;
   ContextUnit = unit;
   ContextItem = item;

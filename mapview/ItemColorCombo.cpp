@@ -7,6 +7,7 @@
 #include "document/Globals.h"
 #include "document/ZonewrightDoc.h"
 #include "platform/Text.h"
+#include "platform/gui/ColourRef.h"
 
 CItemColorCombo::CItemColorCombo(wxWindow* parent, int id, bool editable)
     : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxSize(220, -1), 0, nullptr,
@@ -33,7 +34,7 @@ void CItemColorCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int entry, int fl
   if (g_pDoc && g_pDoc->Items && item >= 0 && item <= g_pDoc->ItemCount) colour = g_pDoc->Items[item].Colour;
   const int side = rect.height - 4;
   dc.SetPen(*wxBLACK_PEN);
-  dc.SetBrush(wxBrush(wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF)));
+  dc.SetBrush(wxBrush(zw::ColourOf(colour)));
   dc.DrawRectangle(rect.x + 2, rect.y + 2, side, side);
   wxFont font(wxFontInfo(wxSize(0, std::max(1, rect.height - 4))).FaceName("Liberation Sans"));
   dc.SetFont(font);

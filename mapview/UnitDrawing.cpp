@@ -17,6 +17,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/CairoPainter.h"
 #include "mapview/ZonewrightView.h"
+#include "platform/gui/ColourRef.h"
 
 namespace vm = zw::viewmap;
 
@@ -471,8 +472,7 @@ void CZonewrightView::DrawPointUnit(wxDC* dc, int32_t unit, bool draw) {
   RectOf(*this, unit) = RectL{p.x - widthLogical / 2, p.y - widthLogical / 2, p.x + widthLogical / 2,
                               p.y + widthLogical / 2};
   if (!OutsideRedrawArea) {
-    const COLORREF c = lr.LineColour;
-    const wxColour colour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    const wxColour colour = zw::ColourOf(lr.LineColour);
     const wxPen oldPen = dc->GetPen();
     const wxBrush oldBrush = dc->GetBrush();
     dc->SetPen(wxPen(colour, 1));

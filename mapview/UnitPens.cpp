@@ -17,10 +17,9 @@
 
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
+#include "platform/gui/ColourRef.h"
 
 namespace {
-
-wxColour ToColour(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Pixel widths are given in logical units (× LogicalPerPixel, truncated) and
 // drawn in pixels; 0 is the one-pixel line.
@@ -70,7 +69,7 @@ const wxPen& CachedPen(const CZonewrightView::PenChoice& p) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   if (cache.size() > 4096) cache.clear();
-  const wxPen pen = p.style == wxPENSTYLE_TRANSPARENT ? *wxTRANSPARENT_PEN : wxPen(ToColour(p.colour), p.pixels, p.style);
+  const wxPen pen = p.style == wxPENSTYLE_TRANSPARENT ? *wxTRANSPARENT_PEN : wxPen(zw::ColourOf(p.colour), p.pixels, p.style);
   return cache.emplace(key, pen).first->second;
 }
 
@@ -81,7 +80,7 @@ const wxBrush& CachedBrush(const CZonewrightView::BrushChoice& b) {
   auto it = cache.find(b.colour);
   if (it != cache.end()) return it->second;
   if (cache.size() > 4096) cache.clear();
-  return cache.emplace(b.colour, wxBrush(ToColour(b.colour))).first->second;
+  return cache.emplace(b.colour, wxBrush(zw::ColourOf(b.colour))).first->second;
 }
 
 bool ValidItem(const CZonewrightDoc& doc, int item) {
