@@ -12,6 +12,7 @@
 #include "document/JournalState.h"
 #include "document/ZonewrightDoc.h"
 #include "document/ViewDocument.h"
+#include "mapview/CommandBinding.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
@@ -99,7 +100,9 @@ std::string CZonewrightView::UndoMenuText(bool redo, bool* enabled) const {
   const bool can = redo ? UndoPos >= 0 && UndoPos < UndoLimit && static_cast<size_t>(UndoPos) < UndoLog.size()
                         : UndoPos > 0 && static_cast<size_t>(UndoPos) <= UndoLog.size();
   if (enabled) *enabled = can;
-  if (!can) return zw::LoadString(redo ? 224u : 223u);
+  // The key stays in the text: the entry is where the key is registered.
+  const char* key = redo ? "\tCtrl+A" : "\tCtrl+Z";
+  if (!can) return zw::LoadString(redo ? 224u : 223u) + key;
   const uint16_t action = UndoLog[static_cast<size_t>(redo ? UndoPos : UndoPos - 1)].Action;
   unsigned id = 0;
   switch (action) {
@@ -113,20 +116,20 @@ std::string CZonewrightView::UndoMenuText(bool redo, bool* enabled) const {
     case UNDO_DELETE_ANNOTATION: id = redo ? 339 : 338; break;
     default: break;
   }
-  return (id ? zw::LoadString(id) : std::string()) + (redo ? "\tCtrl+A" : "\tCtrl+Z");
+  return (id ? zw::LoadString(id) : std::string()) + key;
 }
 
 void CZonewrightView::BindUndoEvents() {
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditUndo(); }, zw::WxId(TOOL_UNDO));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditRedo(); }, zw::WxId(TOOL_REDO));
-  auto update = [this](wxUpdateUIEvent& event, bool redo) {
-    bool enabled = false;
-    const std::string text = UndoMenuText(redo, &enabled);
-    event.Enable(enabled);
-    event.SetText(zw::FromCp1252(text));
+  // The entries' texts name the action they undo or redo.
+  auto rule = [this](bool redo) {
+    return [this, redo](wxUpdateUIEvent& event) {
+      bool enabled = false;
+      event.SetText(zw::FromCp1252(UndoMenuText(redo, &enabled)));
+      event.Enable(enabled);
+    };
   };
-  Bind(wxEVT_UPDATE_UI, [update](wxUpdateUIEvent& e) { update(e, false); }, zw::WxId(TOOL_UNDO));
-  Bind(wxEVT_UPDATE_UI, [update](wxUpdateUIEvent& e) { update(e, true); }, zw::WxId(TOOL_REDO));
+  zw::BindCommand(*this, TOOL_UNDO, [this] { OnEditUndo(); }, rule(false));
+  zw::BindCommand(*this, TOOL_REDO, [this] { OnEditRedo(); }, rule(true));
 }
 
 // --- replay ---------------------------------------------------------------------

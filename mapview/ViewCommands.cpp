@@ -1,28 +1,39 @@
-// The view's commands from the toolbar and menus whose handlers exist: the
-// tools, Previous Zoom, Restore Full View, the instant-query choice and the
-// three shading levels, each with its update rule. A handler re-checks its own rule, since an accelerator
-// runs it without asking the rule first.
+// The view's commands of the menus and the toolbar: the tools, Save,
+// Previous Zoom, Restore Full View, the instant-query choice, the three
+// shading levels, the projection, and the hierarchy commands the view passes
+// on to the Hierarchy tab. Each is attached to its row of the command table
+// with the rule that narrows the row's own.
 #include <wx/event.h>
 
 #include <cstdio>
 
 #include "document/LevelNames.h"
+#include "document/ProgramContext.h"
 #include "document/ViewDocument.h"
+#include "mapview/CommandBinding.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
-#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
 namespace {
 
-constexpr int kCmdRestoreFullView = 32808;
-constexpr int kCmdPreviousZoom = 32798;
-constexpr int kCmdQueryName = 32833, kCmdQueryCode = 32834;
+enum : int {
+  kCmdFileSave = 57603,
+  kCmdPreviousZoom = 32798,
+  kCmdQueryName = 32833,
+  kCmdQueryCode = 32834,
+  kCmdEqualArea = 32793,
+  kCmdRestoreFullView = 32808,
+  kCmdShowUnassigned = 32891,
+  kCmdLevel3Shading = 32782,
+  kCmdAddFolderAbove = 11052,
+  kCmdAddFolderBelow = 11051,
+  kCmdDeleteItem = 11023,
+};
 // The tools whose buttons make them current (the buttons show no pressed
 // state).
 constexpr int kTools[] = {TOOL_ZOOM_IN, TOOL_ZOOM_OUT, TOOL_PAN, TOOL_QUERY, TOOL_ALIGNMENT, TOOL_DISTANCE,
                           TOOL_CLIPBOARD};
-constexpr int kCmdLevel3Shading = 32782;
 constexpr unsigned kShadingText = 211;  // "%s Shading"
 
 bool HasUnits(const CZonewrightView& view) {
@@ -58,49 +69,67 @@ void CZonewrightView::OnViewLevelShading(int level) {
   ZoomToFullExtent(true);
 }
 
+void CZonewrightView::OnViewEqualAreaProjection() {
+  CZonewrightDoc* doc = DocOf(*this);
+  if (!doc || !HasUnits(*this)) return;
+  Flags ^= VF_EQUAL_AREA;
+  ReprojectDocument();
+  doc->MarkModified();
+  ZoomToFullExtent(true);
+}
+
+void CZonewrightView::OnFileSave() {
+  CZonewrightDoc* doc = DocOf(*this);
+  if (doc && !Program().DocPath.empty()) doc->WriteDocumentFile(Program().DocPath);
+}
+
+int CZonewrightView::SelectedHierarchyLevel() {
+  CZonewrightDoc* doc = DocOf(*this);
+  const int item = Around().SelectedTreeItem();
+  return doc && ValidItem(*doc, item) ? doc->Items[item].Level : -1;
+}
+
 void CZonewrightView::BindCommandEvents() {
-  const auto mapLoaded = [this](wxUpdateUIEvent& e) { e.Enable(HasUnits(*this)); };
+  using zw::BindCommand;
+  for (int tool : kTools) BindCommand(*this, tool, [this, tool] { SetTool(tool); });
 
-  for (int tool : kTools) {
-    Bind(wxEVT_MENU, [this, tool](wxCommandEvent&) {
-      if (HasUnits(*this)) SetTool(tool);
-    }, zw::WxId(tool));
-    Bind(wxEVT_UPDATE_UI, mapLoaded, zw::WxId(tool));
-  }
-
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    if (HasUnits(*this)) OnEditPreviousZoom();
-  }, zw::WxId(kCmdPreviousZoom));
-  Bind(wxEVT_UPDATE_UI, mapLoaded, zw::WxId(kCmdPreviousZoom));
-
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    if (HasUnits(*this)) OnViewQueryCode();
-  }, zw::WxId(kCmdQueryCode));
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-    e.Enable(HasUnits(*this));
-    e.Check((Flags & VF_QUERY_CODE) != 0);
-  }, zw::WxId(kCmdQueryCode));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    if (HasUnits(*this)) OnViewQueryName();
-  }, zw::WxId(kCmdQueryName));
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-    e.Enable(HasUnits(*this));
-    e.Check(!(Flags & (VF_QUERY_CODE | VF_INSTANT_QUERY_OPTION)));
-  }, zw::WxId(kCmdQueryName));
-
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-    if (HasUnits(*this)) RestoreFullView();
-  }, zw::WxId(kCmdRestoreFullView));
-  Bind(wxEVT_UPDATE_UI, mapLoaded, zw::WxId(kCmdRestoreFullView));
+  BindCommand(*this, kCmdFileSave, [this] { OnFileSave(); },
+              [](wxUpdateUIEvent& e) { e.Enable(!Program().DocPath.empty()); });
+  BindCommand(*this, kCmdPreviousZoom, [this] { OnEditPreviousZoom(); });
+  BindCommand(*this, kCmdQueryCode, [this] { OnViewQueryCode(); },
+              [this](wxUpdateUIEvent& e) { e.Check((Flags & VF_QUERY_CODE) != 0); });
+  BindCommand(*this, kCmdQueryName, [this] { OnViewQueryName(); },
+              [this](wxUpdateUIEvent& e) { e.Check(!(Flags & (VF_QUERY_CODE | VF_INSTANT_QUERY_OPTION))); });
+  BindCommand(*this, kCmdEqualArea, [this] { OnViewEqualAreaProjection(); },
+              [this](wxUpdateUIEvent& e) { e.Check((Flags & VF_EQUAL_AREA) != 0); });
+  BindCommand(*this, kCmdRestoreFullView, [this] { RestoreFullView(); });
+  BindCommand(*this, kCmdShowUnassigned, [this] { Around().ShowUnassignedUnits(); }, [this](wxUpdateUIEvent& e) {
+    CZonewrightDoc* doc = DocOf(*this);
+    e.Check(doc && ValidItem(*doc, 3) && (doc->Items[3].Flags & ITEM_DISPLAYED) != 0);
+  });
 
   for (int level = LEVEL_TERRITORY; level <= LEVEL_REGION; ++level) {
-    const int id = zw::WxId(kCmdLevel3Shading + level - LEVEL_TERRITORY);
-    Bind(wxEVT_MENU, [this, level](wxCommandEvent&) { OnViewLevelShading(level); }, id);
-    Bind(wxEVT_UPDATE_UI, [this, level](wxUpdateUIEvent& e) {
-      e.SetText(zw::FromCp1252(ShadingText(level)));
-      const bool inUse = LevelInUse(*this, level);
-      e.Check(inUse && CurrentLevel == level);
-      e.Enable(inUse && HasUnits(*this));
-    }, id);
+    BindCommand(*this, kCmdLevel3Shading + level - LEVEL_TERRITORY, [this, level] { OnViewLevelShading(level); },
+                [this, level](wxUpdateUIEvent& e) {
+                  e.SetText(zw::FromCp1252(ShadingText(level)));
+                  const bool inUse = LevelInUse(*this, level);
+                  e.Check(inUse && CurrentLevel == level);
+                  if (!inUse) e.Enable(false);
+                });
   }
+
+  // The Hierarchy menu acts on the item selected in the Hierarchy tab.
+  BindCommand(*this, kCmdAddFolderAbove, [this] { Around().AddTreeFolder(true); }, [this](wxUpdateUIEvent& e) {
+    const int level = SelectedHierarchyLevel();
+    const CZonewrightDoc* doc = DocOf(*this);
+    e.Enable(level >= 0 && level < LEVEL_REGION && doc && level < doc->TopLevel - 1);
+  });
+  BindCommand(*this, kCmdAddFolderBelow, [this] { Around().AddTreeFolder(false); },
+              [this](wxUpdateUIEvent& e) { e.Enable(SelectedHierarchyLevel() > LEVEL_TERRITORY); });
+  // Items 1 to 3 are the reserved unassigned ones and may not go.
+  BindCommand(*this, kCmdDeleteItem, [this] { Around().DeleteTreeItem(); }, [this](wxUpdateUIEvent& e) {
+    const CZonewrightDoc* doc = DocOf(*this);
+    const int item = Around().SelectedTreeItem();
+    e.Enable(doc && item > 3 && ValidItem(*doc, item));
+  });
 }

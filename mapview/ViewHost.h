@@ -21,6 +21,12 @@ class IViewHost {
   }
   // Runs the hierarchy tree's Add Folder Above or Below on its current item.
   virtual void AddTreeFolder(bool above) { (void)above; }
+  // The item selected in the hierarchy tree, or -1 without a tree.
+  virtual int SelectedTreeItem() { return -1; }
+  // The hierarchy tree's Delete on its current item.
+  virtual void DeleteTreeItem() {}
+  // The hierarchy tree's Show Unassigned: unassigned units shown or hidden.
+  virtual void ShowUnassignedUnits() {}
   virtual void ShowHierarchyTab() {}
   virtual void ShowLayersTab() {}
   // Fills the Layers tab from the document's layers, shown at once when

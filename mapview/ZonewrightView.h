@@ -397,6 +397,12 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void BindCommandEvents();
   // Shading at a level (3, 4 or 5): the map shows the items of that level.
   void OnViewLevelShading(int level);
+  // Switches the equal-area projection on or off and shows the full extent.
+  void OnViewEqualAreaProjection();
+  // Writes the document to its path; an untitled document is left alone.
+  void OnFileSave();
+  // The level of the item selected in the Hierarchy tab, or -1.
+  int SelectedHierarchyLevel();
   // The copy of the window shown while a scroll lasts.
   wxBitmap PanSnapshot;
   struct HitGrid;

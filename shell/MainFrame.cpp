@@ -23,49 +23,12 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/CommandIds.h"
+#include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/SidePane.h"
 
 namespace {
-
-enum : int {
-  ID_FILE_NEW = 57600,
-  ID_FILE_OPEN = 57601,
-  ID_FILE_CLOSE = 57602,
-  ID_FILE_SAVE = 57603,
-  ID_FILE_SAVE_AS = 57604,
-  ID_FILE_PRINT_SETUP = 57606,
-  ID_EDIT_UNDO = 57643,
-  ID_EDIT_REDO = 57644,
-  ID_APP_EXIT = 57665,
-};
-
-// The toolbar, left to right; 0 is a separator.
-constexpr int kToolBar[] = {57600, 57601, 57603, 0,     57643, 32799, 57607, 0,     32808,
-                            32798, 32771, 32772, 32774, 32773, 0,     32777, 32782, 32783,
-                            32784, 0,     32788, 32787, 0,     32832, 32790, 32775, 32824,
-                            32812, 32786};
-
-constexpr int kShadingFirst = 32782, kShadingLast = 32784;
-
-// Commands whose handler the frame itself provides or knows to be present:
-// their update rule leaves them enabled unless a rule says otherwise.
-constexpr int kHandledHere[] = {ID_APP_EXIT, ID_FILE_NEW, ID_FILE_OPEN};
-
-bool IsOurCommand(int id) {
-  if (std::find(std::begin(kToolBar), std::end(kToolBar), id) != std::end(kToolBar)) return true;
-  return id == ID_FILE_CLOSE || id == ID_FILE_SAVE_AS || id == ID_APP_EXIT || id == ID_EDIT_REDO;
-}
-
-// A command's prompt: the status text before the line break, the tool tip after.
-wxString PromptPart(int id, bool tip) {
-  std::string prompt = zw::LoadString(static_cast<unsigned>(id));
-  size_t cut = prompt.find('\n');
-  std::string part = cut == std::string::npos ? (tip ? std::string() : prompt)
-                                              : (tip ? prompt.substr(cut + 1) : prompt.substr(0, cut));
-  return zw::FromCp1252(part);
-}
 
 wxRect g_initialRect;
 
@@ -110,9 +73,7 @@ CMainFrame::CMainFrame()
     event.Skip();
   });
   splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CMainFrame::OnSashChanged, this);
-  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileCommands, this, zw::WxId(ID_FILE_NEW), zw::WxId(ID_FILE_OPEN));
-  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileCommands, this, zw::WxId(ID_FILE_PRINT_SETUP));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, zw::WxId(ID_APP_EXIT));
+  BindBarToggles();
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 
   if (!g_initialRect.IsEmpty()) {
@@ -152,23 +113,6 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 
 void CMainFrame::SetInitialRect(const wxRect& rect) { g_initialRect = rect; }
 
-void CMainFrame::BuildToolBar() {
-  wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER);
-  bar->SetToolBitmapSize(wxSize(16, 16));
-  for (int id : kToolBar) {
-    if (id == 0) {
-      bar->AddSeparator();
-      continue;
-    }
-    // The shading buttons show which level the map shades.
-    const bool shading = id >= kShadingFirst && id <= kShadingLast;
-    bar->AddTool(zw::WxId(id), PromptPart(id, true), ToolPicture(id), PromptPart(id, true),
-                 shading ? wxITEM_CHECK : wxITEM_NORMAL);
-    bar->SetToolLongHelp(zw::WxId(id), PromptPart(id, false));
-  }
-  bar->Realize();
-}
-
 void CMainFrame::BuildStatusBar() {
   wxStatusBar* bar = CreateStatusBar(5);
   wxClientDC dc(bar);
@@ -177,32 +121,6 @@ void CMainFrame::BuildStatusBar() {
   const int widths[5] = {-1, kProgressPaneWidth, indicator(59137), indicator(59138), indicator(59139)};
   bar->SetStatusWidths(5, widths);
   bar->SetStatusText(zw::FromCp1252(zw::LoadString(57345)), 0);
-}
-
-void CMainFrame::BuildMenus() {
-  auto item = [](wxMenu* menu, int id, const char* text) {
-    menu->Append(zw::WxId(id), text, PromptPart(id, false));
-  };
-  fileMenu_ = new wxMenu;
-  item(fileMenu_, ID_FILE_NEW, "&New\tCtrl+N");
-  item(fileMenu_, ID_FILE_OPEN, "&Open...\tCtrl+O");
-  item(fileMenu_, ID_FILE_CLOSE, "&Close");
-  item(fileMenu_, ID_FILE_SAVE, "&Save\tCtrl+S");
-  item(fileMenu_, ID_FILE_SAVE_AS, "Save &As...");
-  fileMenu_->AppendSeparator();  // the recent files go below this line
-  item(fileMenu_, ID_APP_EXIT, "E&xit");
-  // Edit: the texts follow the undo log (the view's update handlers).
-  auto* editMenu = new wxMenu;
-  item(editMenu, ID_EDIT_UNDO, "&Undo\tCtrl+Z");
-  item(editMenu, ID_EDIT_REDO, "&Redo\tCtrl+A");
-  auto* bar = new wxMenuBar;
-  bar->Append(fileMenu_, "&File");
-  bar->Append(editMenu, "&Edit");
-  SetMenuBar(bar);
-  // Undo's second key.
-  wxAcceleratorEntry keys[1];
-  keys[0].Set(wxACCEL_ALT, WXK_BACK, zw::WxId(ID_EDIT_UNDO));
-  SetAcceleratorTable(wxAcceleratorTable(1, keys));
 }
 
 // --- the view ------------------------------------------------------------------
@@ -290,16 +208,6 @@ void CMainFrame::OnSashChanged(wxSplitterEvent& event) {
     g_pView->BackBufferValid = 0;
   }
   RecalcSidePaneLayout();
-}
-
-void CMainFrame::OnUpdateFileCommands(wxUpdateUIEvent& event) {
-  // Before start-up has finished these stay disabled; afterwards their own
-  // rules (or the handler's presence) decide.
-  if (!started_) {
-    event.Enable(false);
-    return;
-  }
-  event.Skip();
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
@@ -414,10 +322,8 @@ bool CMainFrame::TryAfter(wxEvent& event) {
       routing_ = false;
       if (done) return true;
     }
-    // A command nobody answers for stays disabled.
-    if (event.GetEventType() == wxEVT_UPDATE_UI && IsOurCommand(zw::CommandFromWxId(event.GetId())) &&
-        std::find(std::begin(kHandledHere), std::end(kHandledHere), zw::CommandFromWxId(event.GetId())) ==
-            std::end(kHandledHere)) {
+    // A command of the table that nobody answers for stays disabled.
+    if (event.GetEventType() == wxEVT_UPDATE_UI && zw::FindCommand(zw::CommandFromWxId(event.GetId()))) {
       static_cast<wxUpdateUIEvent&>(event).Enable(false);
       return true;
     }

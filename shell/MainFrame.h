@@ -80,11 +80,13 @@ class CMainFrame : public wxFrame, public IStatusBarHost {
   void BuildToolBar();
   void BuildStatusBar();
   void BuildMenus();
+  // View > Toolbar and View > Status Bar.
+  void BindBarToggles();
+  void ShowBar(wxWindow* bar, bool show);
   void OnSize(wxSizeEvent& event);
   void OnSashChanged(wxSplitterEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnClose(wxCloseEvent& event);
-  void OnUpdateFileCommands(wxUpdateUIEvent& event);
   void UpdateCaption();
   void UpdateMenuTexts();
   void UpdateIndicators();

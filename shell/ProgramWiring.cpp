@@ -6,6 +6,7 @@
 
 #include "document/ProgramContext.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/CommandBinding.h"
 #include "mapview/ViewHost.h"
 #include "mapview/ZonewrightView.h"
 #include "resources/CommandIds.h"
@@ -17,6 +18,8 @@
 #include "sidepanel/SidePane.h"
 
 namespace {
+
+constexpr int kCmdFileClose = 57602, kCmdFileSaveAs = 57604;
 
 class CProgramViewHost : public IViewHost {
  public:
@@ -32,8 +35,20 @@ class CProgramViewHost : public IViewHost {
   void AddTreeFolder(bool above) override {
     CHierarchyPage* page = HierarchyPage();
     if (!page) return;
+    // The new item is named in place: its tab must be in front.
+    ShowHierarchyTab();
     if (above) page->OnAddFolderAbove();
     else page->OnAddFolderBelow();
+  }
+  int SelectedTreeItem() override {
+    CHierarchyPage* page = HierarchyPage();
+    return page ? page->CurItem : -1;
+  }
+  void DeleteTreeItem() override {
+    if (CHierarchyPage* page = HierarchyPage()) page->OnDeleteItem();
+  }
+  void ShowUnassignedUnits() override {
+    if (CHierarchyPage* page = HierarchyPage()) page->OnShowUnassigned();
   }
   void ShowHierarchyTab() override {
     if (g_pSidePane) g_pSidePane->ShowHierarchyTab();
@@ -71,26 +86,11 @@ class CProgramViewHost : public IViewHost {
   }
 };
 
-// The file commands of a document and its view: Save on the view, Save As
-// and Close on the document, each with its update rule. A handler re-checks
-// its rule, since an accelerator runs it without asking the rule first.
-void BindFileCommands(CZonewrightDoc* doc, CZonewrightView* view) {
-  constexpr int kFileClose = 57602, kFileSave = 57603, kFileSaveAs = 57604;
-  auto hasUnits = [doc] { return doc->UnitCount != 0; };
-  auto canSave = [hasUnits] { return hasUnits() && !Program().DocPath.empty(); };
-  view->Bind(wxEVT_MENU, [doc, canSave](wxCommandEvent&) {
-    if (canSave()) doc->WriteDocumentFile(Program().DocPath);
-  }, zw::WxId(kFileSave));
-  view->Bind(wxEVT_UPDATE_UI, [canSave](wxUpdateUIEvent& e) { e.Enable(canSave()); }, zw::WxId(kFileSave));
-  view->Bind(wxEVT_UPDATE_UI, [hasUnits](wxUpdateUIEvent& e) { e.Enable(hasUnits()); }, zw::WxId(kFileClose));
-  doc->Bind(wxEVT_MENU, [doc, hasUnits](wxCommandEvent&) {
-    if (hasUnits()) doc->OnFileSaveAs();
-  }, zw::WxId(kFileSaveAs));
-  doc->Bind(wxEVT_UPDATE_UI, [hasUnits](wxUpdateUIEvent& e) { e.Enable(hasUnits()); }, zw::WxId(kFileSaveAs));
+// The document's own commands of the File menu.
+void BindDocumentCommands(CZonewrightDoc* doc) {
+  zw::BindCommand(*doc, kCmdFileSaveAs, [doc] { doc->OnFileSaveAs(); });
   // The close may delete the document; nothing touches it afterwards.
-  doc->Bind(wxEVT_MENU, [doc, hasUnits](wxCommandEvent&) {
-    if (hasUnits()) doc->OnFileClose();
-  }, zw::WxId(kFileClose));
+  zw::BindCommand(*doc, kCmdFileClose, [doc] { doc->OnFileClose(); });
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ IViewHost& ProgramViewHost() {
 void WireDocument(CMainFrame* frame, CZonewrightDoc* doc, CZonewrightView* view) {
   view->SetDocument(doc);
   view->Host = &ProgramViewHost();
-  BindFileCommands(doc, view);
+  BindDocumentCommands(doc);
   if (frame) {
     frame->AttachView(view);
     if (CSidePane* pane = frame->SidePane()) pane->ShowDocument(doc);

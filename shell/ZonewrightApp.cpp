@@ -18,6 +18,7 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/CommandBinding.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
 #include "platform/File.h"
@@ -42,20 +43,20 @@ constexpr const char* kRecentSection = "Recent File List";
 constexpr int kMaxRecentFiles = appcmd::RecentLast - appcmd::RecentFirst + 1;
 
 // The application's commands, bound once on their own handler so that the
-// main frame can pass them on last.
+// main frame can pass them on last. About and the licence text have no
+// handler yet and so show disabled.
 class AppCommandHandler : public wxEvtHandler {
  public:
   AppCommandHandler() {
-    BindCommand(appcmd::FileNew, [] { theApp.OnFileNew(); });
-    BindCommand(appcmd::FileOpen, [] { theApp.OnFileOpen(); });
-    BindCommand(appcmd::FilePrintSetup, [] { theApp.OnFilePrintSetup(); });
-    BindCommand(appcmd::About, [] { theApp.OnAppAbout(); });
-    BindCommand(appcmd::Website, [] { theApp.OnHelpWebsite(); });
-    BindCommand(appcmd::Email, [] { theApp.OnHelpEmail(); });
-    BindCommand(appcmd::Tutorial, [] { theApp.OnHelpTutorial(); });
-    for (int id : {appcmd::HelpIndex, appcmd::HelpUsing, appcmd::HelpContext, appcmd::Help})
-      BindCommand(id, [] { theApp.WinHelp(); });
-    BindCommand(appcmd::Exit, [] {
+    zw::BindCommand(*this, appcmd::Wizard, [] { theApp.OnFileWizard(); });
+    zw::BindCommand(*this, appcmd::FileNew, [] { theApp.OnFileNew(); });
+    zw::BindCommand(*this, appcmd::FileOpen, [] { theApp.OnFileOpen(); });
+    zw::BindCommand(*this, appcmd::FilePrintSetup, [] { theApp.OnFilePrintSetup(); });
+    zw::BindCommand(*this, appcmd::Website, [] { theApp.OnHelpWebsite(); });
+    zw::BindCommand(*this, appcmd::Email, [] { theApp.OnHelpEmail(); });
+    zw::BindCommand(*this, appcmd::Tutorial, [] { theApp.OnHelpTutorial(); });
+    for (int id : {appcmd::HelpIndex, appcmd::Help, appcmd::ContextHelp}) zw::BindCommand(*this, id, [] { theApp.WinHelp(); });
+    zw::BindCommand(*this, appcmd::Exit, [] {
       if (theApp.MainFrame) theApp.MainFrame->Close();
     });
     Bind(wxEVT_MENU,
@@ -63,15 +64,6 @@ class AppCommandHandler : public wxEvtHandler {
          zw::WxId(appcmd::RecentFirst), zw::WxId(appcmd::RecentLast));
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { theApp.OnUpdateRecentFileMenu(e); },
          zw::WxId(appcmd::RecentFirst));
-    // New, Open and Print Setup wait for the end of start-up.
-    for (int id : {appcmd::FileNew, appcmd::FileOpen, appcmd::FilePrintSetup})
-      Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(theApp.Started); }, zw::WxId(id));
-  }
-
- private:
-  template <typename F>
-  void BindCommand(int id, F f) {
-    Bind(wxEVT_MENU, [f](wxCommandEvent&) { f(); }, zw::WxId(id));
   }
 };
 
@@ -451,6 +443,25 @@ void CZonewrightApp::OnFilePrintSetup() {
   if (!Started) return;
   wxPageSetupDialog dialog(MainFrame);
   dialog.ShowModal();
+}
+
+void CZonewrightApp::OnFileWizard() {
+  OpenPath.clear();
+  if (!g_pDoc) {
+    // The wizard works over a document: an empty one, made as at start-up.
+    const bool started = Started;
+    Started = false;
+    NewDocument = false;
+    DocPath.clear();
+    CreateDocument();
+    Started = started;
+  } else if (!g_pDoc->SaveModified()) {
+    return;
+  }
+  AlignmentLayer = -1;
+  LevelCount[LEVEL_TERRITORY] = LevelCount[LEVEL_DISTRICT] = LevelCount[LEVEL_REGION] = -1;
+  RunStartupWizard();
+  LevelCount[LEVEL_TERRITORY] = LevelCount[LEVEL_DISTRICT] = LevelCount[LEVEL_REGION] = -1;
 }
 
 void CZonewrightApp::OnAppAbout() {}

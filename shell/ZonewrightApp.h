@@ -27,6 +27,7 @@ class File;
 
 // Command ids the application object handles.
 namespace appcmd {
+inline constexpr int Wizard = 32794;
 inline constexpr int FileNew = 57600;
 inline constexpr int FileOpen = 57601;
 inline constexpr int FilePrintSetup = 57606;
@@ -35,9 +36,8 @@ inline constexpr int RecentLast = 57631;
 inline constexpr int About = 57664;
 inline constexpr int Exit = 57665;
 inline constexpr int HelpIndex = 57667;
-inline constexpr int HelpUsing = 57669;
-inline constexpr int HelpContext = 57670;
-inline constexpr int Help = 57671;
+inline constexpr int ContextHelp = 57669;  // Shift+F1
+inline constexpr int Help = 57670;         // F1
 inline constexpr int License = 32803;
 inline constexpr int Website = 32804;
 inline constexpr int Email = 32806;
@@ -75,6 +75,8 @@ class CZonewrightApp : public CProgramContext {
   void AddToRecentFiles(const std::string& path) override;
   // The start-up wizard.
   void RunStartupWizard();
+  // File > Wizard: the open document saved or kept first, then the wizard.
+  void OnFileWizard();
   // The document destroyer: deletes a closed document that CreateDocument
   // made, together with its view.
   void DestroyDocument(CZonewrightDoc* doc);

@@ -73,9 +73,9 @@ class Undo : public zw::test::JournalMapTest {
 };
 
 TEST_F(Undo, MenuTextsNameTheNewestActionAndTheNextRedo) {
-  EXPECT_EQ(Text(false), "Nothing to Undo");
+  EXPECT_EQ(Text(false), "Nothing to Undo\tCtrl+Z");
   EXPECT_FALSE(Enabled(false));
-  EXPECT_EQ(Text(true), "Nothing to Redo");
+  EXPECT_EQ(Text(true), "Nothing to Redo\tCtrl+A");
   EXPECT_FALSE(Enabled(true));
   Action(TOOL_ALIGNMENT, {1, 2, 3}, alpha);
   Action(TOOL_AUTO_ALIGN_REGION, {4, 5}, bravo);
@@ -86,7 +86,7 @@ TEST_F(Undo, MenuTextsNameTheNewestActionAndTheNextRedo) {
   EXPECT_EQ(Text(true), "Redo Auto Align\tCtrl+A");
   EXPECT_TRUE(Enabled(true));
   view->OnEditUndo();
-  EXPECT_EQ(Text(false), "Nothing to Undo");
+  EXPECT_EQ(Text(false), "Nothing to Undo\tCtrl+Z");
   EXPECT_EQ(Text(true), "Redo Alignment\tCtrl+A");
   // Every hierarchy action reads the same; an unknown action has no name.
   const struct {
@@ -157,7 +157,7 @@ TEST_F(Undo, ANewActionAfterUndoEndsTheRedoHistory) {
   view->OnEditUndo();
   EXPECT_TRUE(Enabled(true));
   Action(TOOL_ALIGNMENT, {2}, bravo);
-  EXPECT_EQ(Text(true), "Nothing to Redo");
+  EXPECT_EQ(Text(true), "Nothing to Redo\tCtrl+A");
   EXPECT_FALSE(Enabled(true));
   EXPECT_EQ(view->UndoLimit, view->UndoPos);
 }
@@ -327,7 +327,7 @@ TEST_F(Undo, DeletedAnnotationsComeBackUnlessClearAllRemovedThem) {
     *flags = 0;
     if (kind == TOOL_LINE) doc->Symbols[5].Kind = 0;
     view->DropAnnotationUndoRecords(kind == TOOL_LINE ? uint32_t{TOOL_RECTANGLE} : kind);
-    EXPECT_EQ(Text(false), "Nothing to Undo");
+    EXPECT_EQ(Text(false), "Nothing to Undo\tCtrl+Z");
     view->OnEditUndo();
     EXPECT_EQ(*flags, 0u);
   }
@@ -345,7 +345,7 @@ TEST_F(Undo, TheViewWindowAnswersTheEditCommandsAndTheirMenuTexts) {
     return std::make_pair(event.GetEnabled(), event.GetText().ToStdString());
   };
   EXPECT_EQ(update(TOOL_UNDO), std::make_pair(true, std::string("Undo Alignment\tCtrl+Z")));
-  EXPECT_EQ(update(TOOL_REDO), std::make_pair(false, std::string("Nothing to Redo")));
+  EXPECT_EQ(update(TOOL_REDO), std::make_pair(false, std::string("Nothing to Redo\tCtrl+A")));
   wxCommandEvent undo(wxEVT_MENU, zw::WxId(TOOL_UNDO));
   view->ProcessWindowEvent(undo);
   EXPECT_EQ(doc->Units[1].Item, 3);

@@ -23,6 +23,8 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "resources/CommandIds.h"
+#include "resources/CommandTable.h"
+#include "shell/ZonewrightApp.h"
 #include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "sidepanel/HierarchyPage.h"
@@ -188,15 +190,22 @@ INSTANTIATE_TEST_SUITE_P(
                     RoutingCase{"frame", {"view", "document", "frame"}}));
 
 TEST_F(MainFrameTest, CommandsWithoutHandlersStayDisabled) {
-  // Without a view no handler answers for the map's commands.
-  for (int id : {32771, 57603, 57604, 57602}) EXPECT_FALSE(UpdateEnables(id)) << id;
+  // The frame alone answers only for its own bars.
+  for (const zw::CommandRow& row : zw::CommandTable())
+    EXPECT_EQ(UpdateEnables(row.id), row.id == 59392 || row.id == 59393) << row.id;
+  // The application's commands; New and Open wait for the end of start-up.
+  frame->SetAppHandler(&theApp.Commands());
+  const bool started = theApp.Started;
+  theApp.Started = false;
   EXPECT_TRUE(UpdateEnables(57665));
-  // File New and Open wait for the end of start-up.
   EXPECT_FALSE(UpdateEnables(57601));
   EXPECT_FALSE(UpdateEnables(57600));
-  frame->SetStarted(true);
+  theApp.Started = true;
   EXPECT_TRUE(UpdateEnables(57601));
   EXPECT_TRUE(UpdateEnables(57600));
+  EXPECT_FALSE(UpdateEnables(57664)) << "About has no handler yet";
+  theApp.Started = started;
+  frame->SetAppHandler(nullptr);
   // An update rule further down the route decides once it exists.
   AttachNewView();
   g_pView->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, zw::WxId(32771));
@@ -345,7 +354,7 @@ TEST_F(MainFrameTest, EditMenuTextsAreCurrentBeforeTheMenuOpens) {
   CZonewrightView* view = AttachNewView();
   wxMenuItem* undo = frame->GetMenuBar()->FindItem(zw::WxId(57643));
   Pump();
-  EXPECT_EQ(zw::ToCp1252(undo->GetItemLabel()), "Nothing to Undo");
+  EXPECT_EQ(zw::ToCp1252(undo->GetItemLabel()), "Nothing to Undo\tCtrl+Z");
   EXPECT_FALSE(undo->IsEnabled());
   view->AddUndoRecord(UNDO_AUTO_ALIGN, 1, 3, 4, 0);
   Pump();
