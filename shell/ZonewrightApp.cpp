@@ -457,6 +457,9 @@ void CZonewrightApp::OnFileWizard() {
     Started = started;
   } else if (!g_pDoc->SaveModified()) {
     return;
+  } else {
+    // Saved or given up: the wizard's new document must not ask again.
+    g_pDoc->SetModifiedFlag(false);
   }
   AlignmentLayer = -1;
   LevelCount[LEVEL_TERRITORY] = LevelCount[LEVEL_DISTRICT] = LevelCount[LEVEL_REGION] = -1;

@@ -309,6 +309,30 @@ TEST_F(AppTest, WizardStartOffLeavesTheEmptyDocumentAlone) {
   EXPECT_TRUE(ui.Messages().empty());
 }
 
+TEST_F(AppTest, FileWizardAsksToSaveFirstAndCancelKeepsTheDocument) {
+  WriteFixtureCartography();
+  zw::WriteSetting("WizardStart", 0);
+  ASSERT_TRUE(theApp.InitInstance({}));
+  CZonewrightDoc* first = g_pDoc;
+  ASSERT_NE(first, nullptr);
+  first->MarkModified();
+  theApp.LevelCount[LEVEL_TERRITORY] = 7;
+  ui.QueueAnswer(zw::ID_MSG_CANCEL);
+  wxCommandEvent wizard(wxEVT_MENU, zw::WxId(appcmd::Wizard));
+  theApp.Commands().ProcessEvent(wizard);
+  EXPECT_EQ(ui.Messages().size(), 1u) << "the save question";
+  EXPECT_EQ(g_pDoc, first) << "Cancel keeps the document";
+  EXPECT_EQ(theApp.LevelCount[LEVEL_TERRITORY], 7) << "and the wizard did not run";
+
+  // No: the changes go and the wizard runs, its requested counts cleared.
+  ui.QueueAnswer(zw::ID_MSG_NO);
+  theApp.Commands().ProcessEvent(wizard);
+  EXPECT_EQ(ui.Messages().size(), 2u) << "asked once, not again by the new document";
+  EXPECT_NE(g_pDoc, nullptr);
+  EXPECT_FALSE(g_pDoc->IsModified());
+  EXPECT_EQ(theApp.LevelCount[LEVEL_TERRITORY], -1);
+}
+
 TEST_F(AppTest, RecentFilesAreStoredAtOnceAndFollowMRUFiles) {
   WriteFixtureCartography();
   wxConfigBase& config = zw::SettingsStore();
