@@ -2,13 +2,16 @@
 // catalogue, SELECT, every value as text, fetch to the end, close): from a
 // csv file, an Excel workbook and a FoxPro table through the driver manager
 // and the program's desktop-file driver, and from a dBase file through the
-// program's own reader. Each should take well under 0.25 s.
+// program's own reader, and from a Quillbase database (its 31 columns, each
+// row's territory and region found by parent links). Each should take well
+// under 0.25 s.
 #include <benchmark/benchmark.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <stdlib.h>
 
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "datasources/DataLink.h"
+#include "datasources/QuillbaseFormat.h"
 
 namespace {
 
@@ -165,6 +169,46 @@ void BM_ReadDbf(benchmark::State& state) {
   Run(state, SOURCE_DBASE, FoxProTable());
 }
 BENCHMARK(BM_ReadDbf)->Unit(benchmark::kMillisecond);
+
+// 7 regions over 97 territories over the units, the units' chain in order.
+const std::string& QuillbaseDatabase() {
+  static const std::string target = [] {
+    constexpr uint32_t kRegions = kQuillbaseFirstRecord, kTerritories = kRegions + 7, kUnits = kTerritories + 97;
+    std::vector<QuillbaseRecord> records(kUnits + kRows);
+    auto name = [&](uint32_t n, const std::string& code, const std::string& text) {
+      std::snprintf(records[n].Code, sizeof records[n].Code, "%s", code.c_str());
+      std::snprintf(records[n].Name, sizeof records[n].Name, "%s", text.c_str());
+    };
+    for (uint32_t r = 0; r < 7; ++r) name(kRegions + r, "R" + std::to_string(r), "Region " + std::to_string(r));
+    for (uint32_t t = 0; t < 97; ++t) {
+      name(kTerritories + t, "T" + std::to_string(t), "Territory " + std::to_string(t));
+      records[kTerritories + t].Parent = kRegions + t % 7;
+    }
+    for (uint32_t i = 0; i < kRows; ++i) {
+      QuillbaseRecord& unit = records[kUnits + i];
+      name(kUnits + i, Code(static_cast<int>(i)), "Unit " + std::to_string(i));
+      unit.Parent = kTerritories + i % 97;
+      unit.Next = kUnits + i + 1;
+      unit.Values[0] = static_cast<float>(i) / 4;
+    }
+    const std::string path = Data().path + "/units.dbc";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(records.data()), static_cast<std::streamsize>(records.size() * sizeof records[0]));
+    std::string companion(kQuillbaseCompanionSize, '\0');
+    const uint32_t numbers[][2] = {{kQuillbaseStampOffset, kQuillbaseStamp},
+                                   {kQuillbaseFirstOffset, kUnits},
+                                   {kQuillbaseCountOffset, kRows}};
+    for (const auto& [offset, value] : numbers) std::memcpy(companion.data() + offset, &value, sizeof value);
+    std::ofstream(Data().path + "/units.dbb", std::ios::binary).write(companion.data(), static_cast<std::streamsize>(companion.size()));
+    return path;
+  }();
+  return target;
+}
+
+void BM_ReadQuillbase(benchmark::State& state) {
+  Run(state, SOURCE_QUILLBASE, QuillbaseDatabase());
+}
+BENCHMARK(BM_ReadQuillbase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

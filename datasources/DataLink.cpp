@@ -16,17 +16,20 @@
 
 namespace {
 
-// A native value as the link hands it out: white space removed at both
-// ends, cut to what a LinkValue holds.
+// A native value as the link hands it out: cut to what a LinkValue holds.
 void SetValue(LinkValue& value, std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const size_t first = text.find_first_not_of(kBlanks);
-  text = first == std::string_view::npos ? std::string_view() : text.substr(first);
-  text = text.substr(0, text.find_last_not_of(kBlanks) + 1);
   text = text.substr(0, kLinkValueMax);
   std::memcpy(value.text, text.data(), text.size());
   value.text[text.size()] = '\0';
   value.length = static_cast<int32_t>(text.size());
+}
+
+// A dBase value pads its field: white space removed at both ends.
+void SetTrimmedValue(LinkValue& value, std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(kBlanks);
+  text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+  SetValue(value, text.substr(0, text.find_last_not_of(kBlanks) + 1));
 }
 
 template <typename T>
@@ -59,6 +62,10 @@ void CDataLink::Close() {
     DBaseReader->Close();
     DBaseReader.reset();
   }
+  if (QuillbaseReader) {
+    QuillbaseReader->Close();  // the companion closes with the reader
+    QuillbaseReader.reset();
+  }
   if (Statement) {
     SQLFreeStmt(Statement, SQL_RESET_PARAMS);
     SQLFreeStmt(Statement, SQL_CLOSE);
@@ -81,8 +88,19 @@ void CDataLink::FetchNative() {
   }
   for (int i = 0; i < ColumnCount; ++i) {
     reader.GetField(i);
-    SetValue(Values[i], reader.FieldText);
+    SetTrimmedValue(Values[i], reader.FieldText);
   }
+  LastReturn = SQL_SUCCESS;
+}
+
+void CDataLink::FetchQuillbase() {
+  CQuillbase& reader = *QuillbaseReader;
+  const bool read = reader.RecordsRead == 0 ? reader.MoveFirst() : reader.MoveNext();
+  if (!read) {
+    LastReturn = SQL_NO_DATA;
+    return;
+  }
+  for (int i = 0; i < ColumnCount; ++i) SetValue(Values[i], reader.GetFieldValue(i));
   LastReturn = SQL_SUCCESS;
 }
 
@@ -95,6 +113,8 @@ int16_t CDataLink::FetchNext() {
   LastReturn = SQL_NO_DATA;
   if (DBaseReader && Values) {
     FetchNative();
+  } else if (QuillbaseReader && Values) {
+    FetchQuillbase();
   } else if (Statement && Values) {
     const SQLRETURN result = SQLFetch(Statement);
     readSinceSelect_ = true;
@@ -114,6 +134,8 @@ int16_t CDataLink::FetchNext() {
 void CDataLink::Rewind() {
   if (DBaseReader) {
     DBaseReader->ReadHeader();
+  } else if (QuillbaseReader) {
+    QuillbaseReader->RecordsRead = 0;
   } else if (Statement) {
     SQLFreeStmt(Statement, SQL_RESET_PARAMS);
     SQLFreeStmt(Statement, SQL_CLOSE);
@@ -126,6 +148,8 @@ int CDataLink::CountRecords() {
   int count = 0;
   if (DBaseReader) {
     count = static_cast<int>(std::min<uint32_t>(DBaseReader->Header.RecordCount, INT_MAX));
+  } else if (QuillbaseReader) {
+    count = QuillbaseReader->RecordCount;
   } else if (Statement) {
     // Counting from the first record, whatever was read before.
     if (readSinceSelect_) Rewind();

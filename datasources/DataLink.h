@@ -1,6 +1,7 @@
 // An open link to one outside table, read row by row as text: text and csv
 // files, Excel workbooks, Access databases and FoxPro tables through the
-// ODBC driver manager, dBase files and MapInfo tables through CDBaseFile.
+// ODBC driver manager, dBase files and MapInfo tables through CDBaseFile,
+// the sibling product's databases through CQuillbase.
 // Failures are shown to the user here (diagnostics, then a message of the
 // string table) and close the link; nothing is thrown.
 #pragma once
@@ -14,6 +15,7 @@
 
 #include "datasources/DBaseFile.h"
 #include "datasources/LinkRecords.h"
+#include "datasources/Quillbase.h"
 
 class CDataLink {
  public:
@@ -59,6 +61,7 @@ class CDataLink {
   std::string FileTitle;  // name without extension
   std::string Path;
   std::unique_ptr<CDBaseFile> DBaseReader;
+  std::unique_ptr<CQuillbase> QuillbaseReader;
 
  private:
   void AddConnectAttribute(const std::string& text);
@@ -72,10 +75,12 @@ class CDataLink {
 
   bool IsNative() const { return SourceType == SOURCE_DBASE || SourceType == SOURCE_MAPINFO; }
   bool OpenNative();
+  bool OpenQuillbase();
   bool OpenOdbc();
   void PrepareEnvironment();
   bool MapInfoIsNative() const;
   void FetchNative();
+  void FetchQuillbase();
   void ReplaceColumns(int count);
   void ReplaceValues();
 

@@ -7,6 +7,7 @@
 
 #include "datasources/DataLink.h"
 #include "datasources/OdbcConfig.h"
+#include "datasources/SiblingFile.h"
 #include "document/ProgramContext.h"
 #include "platform/StatusServices.h"
 #include "platform/Text.h"
@@ -52,7 +53,10 @@ bool CDataLink::Open() {
       case SOURCE_FOXPRO:
         opened = OpenOdbc();
         break;
-      default:  // the sibling product's database has no reader yet
+      case SOURCE_QUILLBASE:
+        opened = OpenQuillbase();
+        break;
+      default:
         Program().ShowError(10011);
         break;
     }
@@ -63,12 +67,7 @@ bool CDataLink::Open() {
 }
 
 bool CDataLink::OpenNative() {
-  // The data file beside the chosen one: its extension swapped, found
-  // whatever the letter case of its name.
-  const std::string name = zw::FileNameOf(Path);
-  const size_t dot = name.rfind('.');
-  const std::string base = Path.substr(0, Path.size() - name.size()) + name.substr(0, dot);
-  const std::string dataFile = zw::FindCaseInsensitive(base + (SourceType == SOURCE_DBASE ? ".dbf" : ".dat"));
+  const std::string dataFile = SiblingFile(Path, SourceType == SOURCE_DBASE ? ".dbf" : ".dat");
   DBaseReader = std::make_unique<CDBaseFile>();
   if (!DBaseReader->Open(dataFile, zw::File::kRead) || !DBaseReader->ReadHeader()) {
     Program().ShowError(10011);
@@ -84,6 +83,26 @@ bool CDataLink::OpenNative() {
     zw::CopyToField(Columns[i].name, sizeof Columns[i].name, zw::FieldText(field.Name, sizeof field.Name));
     Columns[i].type = field.Type == 'N' ? kLinkTypeNumeric : kLinkTypeText;
     Columns[i].width = field.Length;
+  }
+  ReplaceValues();
+  return true;
+}
+
+bool CDataLink::OpenQuillbase() {
+  QuillbaseReader = std::make_unique<CQuillbase>();
+  if (!QuillbaseReader->OpenDatabase(Path)) {
+    Program().ShowError(10011);
+    return false;
+  }
+  ReplaceColumns(QuillbaseReader->FieldCount);
+  if (ColumnCount != QuillbaseReader->FieldCount) {
+    ShowOutOfMemory();
+    return false;
+  }
+  for (int i = 0; i < ColumnCount; ++i) {
+    zw::CopyToField(Columns[i].name, sizeof Columns[i].name, QuillbaseReader->GetFieldName(i));
+    Columns[i].type = QuillbaseReader->GetFieldType(i);
+    Columns[i].width = QuillbaseReader->GetFieldWidth(i);
   }
   ReplaceValues();
   return true;

@@ -90,6 +90,19 @@ size_t File::Read(void* buffer, size_t size) {
   return done;
 }
 
+size_t File::ReadAt(uint64_t position, void* buffer, size_t size) const {
+  if (fd_ < 0) return 0;
+  size_t done = 0;
+  auto* out = static_cast<uint8_t*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pread(fd_, out + done, size - done, static_cast<off_t>(position + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
 bool File::Write(const void* buffer, size_t size) {
   if (fd_ < 0 || !StepAllowed(FileStep::Write, path_)) return false;
   const auto* in = static_cast<const uint8_t*>(buffer);

@@ -45,6 +45,8 @@ class File {
   size_t Read(void* buffer, size_t size);
   // Writes all bytes at the current position; false when fewer went out.
   bool Write(const void* buffer, size_t size);
+  // Reads up to size bytes at position without moving the current position.
+  size_t ReadAt(uint64_t position, void* buffer, size_t size) const;
   // Writes all bytes at position without moving the current position.
   bool WriteAt(uint64_t position, const void* buffer, size_t size);
   bool Seek(uint64_t position);

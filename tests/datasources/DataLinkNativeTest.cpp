@@ -213,7 +213,7 @@ TEST_F(DataLinkNative, ChooseSourceRefusals) {
       {"", 8, 0},                  // cancelled
       {"readme", 8, 10034},        // no extension
       {"table.xlsx", 8, 10034},
-      {"sales.dbc", 8, 10011},     // the sibling product's database: no reader yet
+      {"sales.dbc", 8, 10011},     // the sibling product's database, not there
       {"sales.dbc", 7, 10011},
   };
   for (const auto& c : cases) {
