@@ -29,6 +29,8 @@ enum : int {
   kCmdAddFolderAbove = 11052,
   kCmdAddFolderBelow = 11051,
   kCmdDeleteItem = 11023,
+  kCmdRenameItem = 11024,
+  kCmdHierarchyProperties = 32826,
 };
 // The tools whose buttons make them current (the buttons show no pressed
 // state).
@@ -126,7 +128,17 @@ void CZonewrightView::BindCommandEvents() {
   });
   BindCommand(*this, kCmdAddFolderBelow, [this] { Around().AddTreeFolder(false); },
               [this](wxUpdateUIEvent& e) { e.Enable(SelectedHierarchyLevel() > LEVEL_TERRITORY); });
-  // Items 1 to 3 are the reserved unassigned ones and may not go.
+  BindCommand(*this, kCmdHierarchyProperties, [this] { Around().ShowItemProperties(); }, [this](wxUpdateUIEvent& e) {
+    const int level = SelectedHierarchyLevel();
+    e.Enable(level >= 0 && level < LEVEL_ROOT);
+  });
+  // Items 1 to 3 are the reserved unassigned ones: they may be neither
+  // renamed nor deleted.
+  BindCommand(*this, kCmdRenameItem, [this] { Around().ShowItemProperties(); }, [this](wxUpdateUIEvent& e) {
+    const CZonewrightDoc* doc = DocOf(*this);
+    const int item = Around().SelectedTreeItem();
+    e.Enable(doc && item > 3 && ValidItem(*doc, item));
+  });
   BindCommand(*this, kCmdDeleteItem, [this] { Around().DeleteTreeItem(); }, [this](wxUpdateUIEvent& e) {
     const CZonewrightDoc* doc = DocOf(*this);
     const int item = Around().SelectedTreeItem();

@@ -25,6 +25,8 @@ class IViewHost {
   virtual int SelectedTreeItem() { return -1; }
   // The hierarchy tree's Delete on its current item.
   virtual void DeleteTreeItem() {}
+  // Hierarchy Properties for the hierarchy tree's current item.
+  virtual void ShowItemProperties() {}
   // The hierarchy tree's Show Unassigned: unassigned units shown or hidden.
   virtual void ShowUnassignedUnits() {}
   virtual void ShowHierarchyTab() {}

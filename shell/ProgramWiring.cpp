@@ -47,6 +47,9 @@ class CProgramViewHost : public IViewHost {
   void DeleteTreeItem() override {
     if (CHierarchyPage* page = HierarchyPage()) page->OnDeleteItem();
   }
+  void ShowItemProperties() override {
+    if (CHierarchyPage* page = HierarchyPage()) page->OnItemProperties();
+  }
   void ShowUnassignedUnits() override {
     if (CHierarchyPage* page = HierarchyPage()) page->OnShowUnassigned();
   }

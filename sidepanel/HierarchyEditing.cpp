@@ -2,6 +2,7 @@
 // rename, colour, display, the add-folder commands, the context menu and
 // the drop of one tree item on another.
 #include "sidepanel/HierarchyPage.h"
+#include "sidepanel/HierarchyPropertiesDlg.h"
 
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -280,8 +281,45 @@ void CHierarchyPage::OnChangeColor() {
 }
 
 void CHierarchyPage::OnItemProperties() {
-  // The Hierarchy Properties dialog comes later; the command does nothing.
   CloseContextMenu();
+  if (!IsItem(CurItem) || CurItem == 0 || !g_pDoc) return;
+  CZonewrightDoc& doc = *g_pDoc;
+  const int item = CurItem;
+  HierarchyItem& it = ItemAt(item);
+  const int level = it.Level;
+  if (level < 0 || level > 5) return;
+  CHierarchyPropertiesDlg dialog(this);
+  dialog.Name = NameOf(item);
+  dialog.LevelName = g_LevelNames.Names[level];
+  dialog.Created = FormatItemDate(it.Created);
+  dialog.LastModified = FormatItemDate(it.Changed);
+  dialog.Colour = it.Colour;
+  const int result = dialog.DoModal();
+  if (result == CHierarchyPropertiesDlg::kDeleteResult) {
+    OnDeleteItem();
+    return;
+  }
+  if (result != wxID_OK) return;
+  const bool recoloured = dialog.Colour != it.Colour;
+  const std::string name = dialog.Name.substr(0, kNameBytes);
+  if (name != NameOf(item)) {
+    zw::CopyToField(it.Name, sizeof it.Name, name);
+    const wxTreeItemId node = NodeOf(item);
+    if (node.IsOk()) {
+      tree_->SetItemText(node, zw::FromCp1252(name));
+      const wxTreeItemId parent = tree_->GetItemParent(node);
+      if (parent.IsOk()) tree_->SortChildren(parent);
+    }
+  }
+  g_LevelNames.Names[level] = dialog.LevelName;
+  LayerRecord& style = doc.LevelStyles[level];
+  zw::CopyToField(style.Name, sizeof style.Name, dialog.LevelName);
+  zw::CopyToField(style.DisplayName, sizeof style.DisplayName, dialog.LevelName);
+  it.Colour = dialog.Colour;
+  it.Changed = doc.RecordDate;
+  doc.AppendJournalRecord(JOURNAL_ITEM_CHANGED, item, JOURNAL_ITEM);
+  doc.MarkModified();
+  if (recoloured) RedrawMap();
 }
 
 void CHierarchyPage::ToggleItemDisplay(int item) {
