@@ -24,6 +24,7 @@ CZonewrightView::CZonewrightView() {
 
 // The buffers, layer files and strings release themselves.
 CZonewrightView::~CZonewrightView() {
+  DestroyQueryResults();
   DragBroker().UnregisterTarget(this);
   if (zw::DialogCentreWindow() == this) zw::SetDialogCentreWindow(nullptr);
   if (g_pView == this) g_pView = nullptr;
