@@ -330,10 +330,19 @@ TEST_F(ProgramStories, QueryOnTheMapsMenuListsTheCountyWithItsTerritoryDistrictA
 
   // Its keys reach it under the pointer. A held key leaves it open; Esc closes it.
   input.MoveTo(shown.GetPosition() + shown.GetSize() / 2);
+  int presses = 0;
+  auto countPresses = [&presses](wxKeyEvent& e) {
+    ++presses;
+    e.Skip();
+  };
+  results->Bind(wxEVT_CHAR_HOOK, countPresses);
   input.KeyDown(WXK_DOWN);
   wxMilliSleep(800);
+  zw::test::Settle();
   input.KeyUp(WXK_DOWN);
   zw::test::Settle();
+  results->Unbind(wxEVT_CHAR_HOOK, countPresses);
+  EXPECT_GT(presses, 1) << "the display repeated the held key";
   EXPECT_TRUE(results->IsShown());
   input.Key(WXK_ESCAPE);
   EXPECT_TRUE(WaitFor([&] { return !results->IsShown(); })) << "Esc closes it";
