@@ -47,12 +47,10 @@ std::unique_ptr<wxMenu> CZonewrightView::MakeContextMenu() {
     ReadUnitRecord(unit);
     // Information only; their ids are taken once, not at every right click.
     static const int codeEntry = wxWindow::NewControlId(), nameEntry = wxWindow::NewControlId();
-    menu->Append(codeEntry, zw::FromCp1252(zw::FieldText(CurUnitRec.Code, sizeof CurUnitRec.Code)));
-    menu->Append(nameEntry, zw::FromCp1252(zw::FieldText(CurUnitRec.Name, sizeof CurUnitRec.Name)));
+    menu->Append(codeEntry, zw::FieldString(CurUnitRec.Code));
+    menu->Append(nameEntry, zw::FieldString(CurUnitRec.Name));
     menu->AppendSeparator();
-    // Query lists in the Query Results window, which is not built yet.
     menu->Append(zw::WxId(kCmdMapQuery), Text(143));
-    menu->Enable(zw::WxId(kCmdMapQuery), false);
     menu->Append(zw::WxId(kCmdMapChangeColor), Text(159));
     menu->Append(zw::WxId(kCmdPreviousZoom), Text(168));
     menu->Append(zw::WxId(kCmdMapZoomIn), Text(169));
@@ -107,6 +105,7 @@ void CZonewrightView::BindContextMenuEvents() {
   auto on = [this](int id, auto handler) {
     Bind(wxEVT_MENU, [this, handler](wxCommandEvent&) { (this->*handler)(); }, zw::WxId(id));
   };
+  on(kCmdMapQuery, &CZonewrightView::OnMapQuery);
   on(kCmdMapChangeColor, &CZonewrightView::OnMapChangeColor);
   on(kCmdMapZoomIn, &CZonewrightView::OnMapZoomIn);
   on(kCmdMapZoomOut, &CZonewrightView::OnMapZoomOut);

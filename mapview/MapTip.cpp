@@ -17,9 +17,6 @@ namespace {
 constexpr COLORREF kTipColour = 0xA0FFFF;  // pale yellow
 const wxPoint kTipOffset(20, 20);
 
-// A fixed text field of a layer record, up to its first NUL or its length.
-wxString FieldOf(const char* field, size_t size) { return zw::FromCp1252(zw::FieldText(field, size)); }
-
 void RefreshArea(CZonewrightView& v, const RectL& r) {
   if (v.GetHandle()) v.RefreshRect(wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top), false);
 }
@@ -50,8 +47,7 @@ void CZonewrightView::ShowMapTip(int32_t id) {
     return;
   wxPoint p = pointer + kTipOffset;
   Flags &= ~VF_INSTANT_QUERY_OPTION;
-  const wxString text = (Flags & VF_QUERY_CODE) ? FieldOf(CurUnitRec.Code, sizeof CurUnitRec.Code)
-                                                : FieldOf(CurUnitRec.Name, sizeof CurUnitRec.Name);
+  const wxString text = (Flags & VF_QUERY_CODE) ? zw::FieldString(CurUnitRec.Code) : zw::FieldString(CurUnitRec.Name);
   wxMemoryDC dc(FrontBuffer);
   dc.SetFont(zw::FontFromLogFont(zw::MakeLogFont("Arial", -12)));
   const wxSize extent = dc.GetTextExtent(text);

@@ -124,10 +124,7 @@ void CZonewrightView::OnRButtonDown(wxPoint device, int keys) {
     case TOOL_PAN:
     case TOOL_ALIGNMENT:
     case TOOL_DISTANCE: BuildContextMenu(); break;
-    case TOOL_QUERY:
-      if (HitKind != 0) ToolQuery(nullptr, 516);
-      else BuildContextMenu();
-      break;
+    case TOOL_QUERY: ToolQuery(nullptr, 516); break;
     case TOOL_LABELS: ToolLabels(nullptr, 516); break;
     default: break;
   }

@@ -2,7 +2,6 @@
 // with their own tools; each body moves to its tool's file when it is built.
 #include "mapview/ZonewrightView.h"
 
-void CZonewrightView::ToolQuery(wxDC*, int) {}
 void CZonewrightView::ToolShape(wxDC*, int) {}
 void CZonewrightView::ToolLabels(wxDC*, int) {}
 void CZonewrightView::ToolText(wxDC*, int) {}

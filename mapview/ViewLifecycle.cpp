@@ -60,6 +60,7 @@ bool CZonewrightView::Create(wxWindow* parent) {
   BindDragDropEvents();
   BindCommandEvents();
   BindContextMenuEvents();
+  BindQueryResults();
   // --- concern bindings end ---
   // The program's pickers open over the map.
   zw::SetDialogCentreWindow(this);

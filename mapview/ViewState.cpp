@@ -22,8 +22,10 @@ CZonewrightView::CZonewrightView() {
   AllocPointBuffers();
 }
 
-// The buffers, layer files and strings release themselves.
+// The buffers, layer files and strings release themselves; the Query
+// Results window, a top-level window of its own, goes with the view.
 CZonewrightView::~CZonewrightView() {
+  DestroyQueryResults();
   DragBroker().UnregisterTarget(this);
   if (zw::DialogCentreWindow() == this) zw::SetDialogCentreWindow(nullptr);
   if (g_pView == this) g_pView = nullptr;

@@ -31,6 +31,7 @@
 
 class CZonewrightDoc;
 class CDestinationDlg;
+class CQueryResultsWnd;
 namespace zw::paint {
 class CairoPainter;
 }
@@ -229,6 +230,16 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void OnMapAddFolderBelow();
   void OnMapDisplayItem();
   void OnMapAlignmentDestination();
+  // The Query Results window, made hidden with the view's window and
+  // destroyed with the view (QueryTool.cpp); the menu's Query fills it.
+  CQueryResultsWnd* QueryResults = nullptr;
+  void BindQueryResults();
+  void DestroyQueryResults();
+  void OnMapQuery();
+  // Timer 11070: the unit the window highlighted loses its highlight.
+  void EndQueryHighlight();
+  // Clears the highlight of a unit or an account and redraws it.
+  void UnhighlightMapObject(int32_t id);
   // Lays out map text `index` in its box (its stored rectangle with
   // `keepSize`, else the window from its point on), rewriting the soft line
   // breaks (code 7) in its stored text; `out` gets the rectangle the text

@@ -19,5 +19,10 @@ bool FitsCp1252(const wxString& text);
 void CopyToField(char* field, size_t size, std::string_view text);
 // The text of a fixed field: up to its first NUL, or the whole field.
 std::string FieldText(const char* field, size_t size);
+// The same as the toolkit shows it.
+template <size_t N>
+wxString FieldString(const char (&field)[N]) {
+  return FromCp1252(FieldText(field, N));
+}
 
 }  // namespace zw

@@ -44,6 +44,7 @@ TEST_F(ContextMenu, AnAssignedCountyOffersItsTextsAndItsTerritorysCommands) {
                                                      "Change Color", "Previous Zoom", "Zoom In", "Zoom Out",
                                                      "Add Folder Above", display, "Set User Password",
                                                      "Alignment Destination"}));
+  EXPECT_TRUE(menu->IsEnabled(zw::WxId(11037))) << "Query lists in the Query Results window";
   EXPECT_FALSE(menu->IsEnabled(zw::WxId(11059))) << "the map sets no password";
   EXPECT_TRUE(Checked(*menu, 11053)) << "North is displayed";
   EXPECT_FALSE(Checked(*menu, 11060)) << "South is the destination";

@@ -9,9 +9,13 @@
 #include <string>
 
 #include "document/Globals.h"
+#include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/QueryResultsWnd.h"
 #include "mapview/ZonewrightView.h"
+#include "platform/Text.h"
 #include "platform/gui/ImageObject.h"
+#include "platform/gui/QueryListBox.h"
 #include "shell/MainFrame.h"
 #include "sidepanel/HierarchyPage.h"
 #include "tests/support/RunningProgram.h"
@@ -54,6 +58,15 @@ class ProgramStories : public zw::test::RunningProgramTest {
     }
     input.Release(1);
   }
+  // A new item above `item`, from the tree's menu, named in place.
+  int AddFolderAbove(int item, const std::string& name) {
+    RunTreeCommand(item, ID_ADD_FOLDER_ABOVE);
+    input.Type(name);
+    input.Key(WXK_RETURN);
+    const int added = ItemNamed(name);
+    EXPECT_GT(added, 0) << name;
+    return added;
+  }
   int ItemNamed(const std::string& name) const {
     for (int i = 4; i <= Doc()->ItemCount; ++i)
       if (Doc()->Items[i].Level > 0 && name == Doc()->Items[i].Name) return i;
@@ -88,11 +101,8 @@ TEST_F(ProgramStories, ALassoAtDistrictShadingMovesTheTerritoryInsideItToTheChos
   PickAlignmentTool();
   const int westOne = AlignCounty(County(kNye), "West One");
   const int westTwo = AlignCounty(County(kMohave), "West Two");
-  // A district above West One, from the tree's menu; it is named in place.
-  RunTreeCommand(westOne, ID_ADD_FOLDER_ABOVE);
-  input.Type("Desert");
-  input.Key(WXK_RETURN);
-  const int desert = ItemNamed("Desert");
+  // A district above West One.
+  const int desert = AddFolderAbove(westOne, "Desert");
   ASSERT_GT(desert, 0);
   ASSERT_EQ(Doc()->Items[desert].Level, LEVEL_DISTRICT);
   ASSERT_EQ(std::string(Doc()->Items[westOne].Name), "West One");
@@ -255,9 +265,9 @@ TEST_F(ProgramStories, ARightClickOnACountyOpensItsMenuAndZoomInCentresIt) {
     opened = true;
     zw::EnsureImageHandlers();
     input.Capture(shown).SaveFile(zw::test::ArtifactFolder() + "story-map-menu.png", wxBITMAP_TYPE_PNG);
-    // Down over the code, the name, Change Color and Previous Zoom (Query is
-    // not offered yet) to Zoom In.
-    for (int i = 0; i < 5; ++i) input.Key(WXK_DOWN);
+    // Down over the code, the name, Query, Change Color and Previous Zoom to
+    // Zoom In.
+    for (int i = 0; i < 6; ++i) input.Key(WXK_DOWN);
     input.Key(WXK_RETURN);
   });
   input.Click(UnitPoint(nye), 3);
@@ -269,6 +279,74 @@ TEST_F(ProgramStories, ARightClickOnACountyOpensItsMenuAndZoomInCentresIt) {
   EXPECT_NEAR(at.x, middle.x, 4) << "at the click";
   EXPECT_NEAR(at.y, middle.y, 4);
   EXPECT_FALSE(View()->ContextMenu) << "the menu is let go of once it closed";
+}
+
+TEST_F(ProgramStories, QueryOnTheMapsMenuListsTheCountyWithItsTerritoryDistrictAndRegionAndEscClosesIt) {
+  PickAlignmentTool();
+  const int nye = County(kNye);
+  const int territory = AlignCounty(nye, "North Team");
+  // A district and a region above it.
+  const int district = AddFolderAbove(territory, "Desert");
+  ASSERT_GT(district, 0);
+  const int region = AddFolderAbove(district, "Far West");
+  ASSERT_GT(region, 0);
+  ASSERT_EQ(Doc()->Items[region].Level, LEVEL_REGION);
+  MapSettled();
+
+  bool opened = false;
+  input.WhenMenuOpens([&](const wxRect&) {
+    opened = true;
+    // Down over the code and the name to Query.
+    for (int i = 0; i < 3; ++i) input.Key(WXK_DOWN);
+    input.Key(WXK_RETURN);
+  });
+  input.Click(UnitPoint(nye), 3);
+  ASSERT_TRUE(WaitFor([&] { return opened; })) << "the map's menu opened";
+  CQueryResultsWnd* results = View()->QueryResults;
+  ASSERT_NE(results, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return results->IsShownOnScreen(); })) << "Query Results opened";
+  const CQueryListBox& list = *results->List;
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < list.GetItemCount(); ++i) lines.push_back(zw::ToCp1252(list.Lines[list.LineOfItem(i)]));
+  const std::string layer = zw::FieldText(Doc()->Layers[View()->AlignmentLayer].DisplayName, 16);
+  EXPECT_EQ(lines, (std::vector<std::string>{layer + " Code\t" + kNye, layer + " Name\tNye",
+                                             g_LevelNames.Names[LEVEL_TERRITORY] + "\tNorth Team",
+                                             g_LevelNames.Names[LEVEL_DISTRICT] + "\tDesert",
+                                             g_LevelNames.Names[LEVEL_REGION] + "\tFar West"}));
+  EXPECT_TRUE(Doc()->Units[nye].Flags & UNIT_SELECTED) << "the county is highlighted";
+  // The window stands over the map, away from the county, and shows its
+  // values in blue.
+  MapSettled();
+  const wxRect shown = results->GetScreenRect();
+  EXPECT_TRUE(ViewOnScreen().Contains(shown));
+  EXPECT_FALSE(shown.Contains(UnitPoint(nye)));
+  const wxImage picture = input.Capture(shown);
+  int blue = 0;
+  for (int y = 0; y < picture.GetHeight(); ++y)
+    for (int x = 0; x < picture.GetWidth(); ++x)
+      blue += picture.GetRed(x, y) < 60 && picture.GetGreen(x, y) < 60 && picture.GetBlue(x, y) > 200;
+  EXPECT_GT(blue, 20) << "blue values on the screen";
+  Screenshot("story-query-results");
+
+  // Its keys reach it under the pointer. A held key leaves it open; Esc closes it.
+  input.MoveTo(shown.GetPosition() + shown.GetSize() / 2);
+  int presses = 0;
+  auto countPresses = [&presses](wxKeyEvent& e) {
+    ++presses;
+    e.Skip();
+  };
+  results->Bind(wxEVT_CHAR_HOOK, countPresses);
+  input.KeyDown(WXK_DOWN);
+  wxMilliSleep(800);
+  zw::test::Settle();
+  input.KeyUp(WXK_DOWN);
+  zw::test::Settle();
+  results->Unbind(wxEVT_CHAR_HOOK, countPresses);
+  EXPECT_GT(presses, 1) << "the display repeated the held key";
+  EXPECT_TRUE(results->IsShown());
+  input.Key(WXK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return !results->IsShown(); })) << "Esc closes it";
+  EXPECT_TRUE(WaitFor([&] { return !(Doc()->Units[nye].Flags & UNIT_SELECTED); })) << "the highlight ends";
 }
 
 TEST_F(ProgramStories, ACountyDraggedWithCtrlOntoATreeNodeJoinsThatTerritory) {
