@@ -260,7 +260,9 @@ TEST_F(MenusAndKeys, KeysReachTheirCommandsWithTheMapFocusedAndNotWhileDisabled)
   zw::test::Settle();
   EXPECT_EQ(Doc()->Items[fresh].Level, level);
   EXPECT_EQ(Doc()->IsModified(), modified);
-  EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u) << "no dialog opened";
+  int shown = 0;
+  for (wxWindow* window : wxTopLevelWindows) shown += window->IsShown() ? 1 : 0;
+  EXPECT_EQ(shown, 1) << "no dialog opened";
 }
 
 TEST_F(MenusAndKeys, TheToolbarAndStatusBarToggleAndProgressSurvivesAHiddenStatusBar) {

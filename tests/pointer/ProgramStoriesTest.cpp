@@ -144,8 +144,11 @@ TEST_F(ProgramStories, EveryCommandOfTheTreesContextMenuRuns) {
   EXPECT_FLOAT_EQ(View()->CenterX, (box.MinX + box.MaxX) / 2);
   EXPECT_FLOAT_EQ(View()->CenterY, (box.MinY + box.MaxY) / 2);
 
-  // Properties opens nothing yet; Change Color shows the colour chooser.
-  RunTreeCommand(north, ID_ITEM_PROPERTIES);
+  // Properties opens Hierarchy Properties (Esc leaves it); Change Color
+  // shows the colour chooser.
+  RunTreeCommand(north, ID_ITEM_PROPERTIES, [this] { input.WhenWindowOpens([this](const wxRect&) { input.Key(WXK_ESCAPE); }); });
+  EXPECT_TRUE(input.Answered()) << "Hierarchy Properties opened";
+  EXPECT_EQ(std::string(Doc()->Items[north].Name), "North Team");
   const COLORREF colour = Doc()->Items[north].Colour;
   RunTreeCommand(north, ID_CHANGE_COLOR, [this] { input.WhenWindowOpens([this](const wxRect&) { input.Key(WXK_ESCAPE); }); });
   EXPECT_TRUE(input.Answered()) << "the colour chooser opened";
