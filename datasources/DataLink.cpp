@@ -12,6 +12,7 @@
 #include "document/ProgramContext.h"
 #include "document/VirtualArrays.h"
 #include "platform/StatusServices.h"
+#include "platform/Text.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -19,11 +20,7 @@ namespace {
 // A native value as the link hands it out: white space removed at both
 // ends, cut to what a LinkValue holds.
 void SetValue(LinkValue& value, std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const size_t first = text.find_first_not_of(kBlanks);
-  text = first == std::string_view::npos ? std::string_view() : text.substr(first);
-  text = text.substr(0, text.find_last_not_of(kBlanks) + 1);
-  text = text.substr(0, kLinkValueMax);
+  text = zw::TrimBlanks(text).substr(0, kLinkValueMax);
   std::memcpy(value.text, text.data(), text.size());
   value.text[text.size()] = '\0';
   value.length = static_cast<int32_t>(text.size());
@@ -122,7 +119,11 @@ void CDataLink::Rewind() {
 }
 
 int CDataLink::CountRecords() {
-  if (RecordCount > 0) return RecordCount;
+  if (RecordCount > 0) {
+    // Counted before: only the rewinding is left to do.
+    if (readSinceSelect_ || (DBaseReader && DBaseReader->GetRecordNumber() != 0)) Rewind();
+    return RecordCount;
+  }
   int count = 0;
   if (DBaseReader) {
     count = static_cast<int>(std::min<uint32_t>(DBaseReader->Header.RecordCount, INT_MAX));

@@ -21,6 +21,9 @@ class IViewHost {
   }
   // Runs the hierarchy tree's Add Folder Above or Below on its current item.
   virtual void AddTreeFolder(bool above) { (void)above; }
+  // Makes an item the tree's current one, the document's current items left
+  // as they are, and runs Add Folder Above on it.
+  virtual void AddFolderAboveItem(int item) { (void)item; }
   virtual void ShowHierarchyTab() {}
   virtual void ShowLayersTab() {}
   // Fills the Layers tab from the document's layers, shown at once when

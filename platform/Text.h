@@ -19,5 +19,8 @@ bool FitsCp1252(const wxString& text);
 void CopyToField(char* field, size_t size, std::string_view text);
 // The text of a fixed field: up to its first NUL, or the whole field.
 std::string FieldText(const char* field, size_t size);
+// The text without the white space at its ends (blank, tab, line and page
+// breaks, as the C locale counts them).
+std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace zw

@@ -35,6 +35,12 @@ class CProgramViewHost : public IViewHost {
     if (above) page->OnAddFolderAbove();
     else page->OnAddFolderBelow();
   }
+  void AddFolderAboveItem(int item) override {
+    CHierarchyPage* page = HierarchyPage();
+    if (!page) return;
+    page->CurItem = item;
+    page->OnAddFolderAbove();
+  }
   void ShowHierarchyTab() override {
     if (g_pSidePane) g_pSidePane->ShowHierarchyTab();
   }
