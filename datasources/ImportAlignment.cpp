@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -201,6 +202,9 @@ void CDataLink::ImportAlignment(int32_t geocodeColumn, int32_t layer, int32_t te
 
   const int layerCode = view->LayerCode[layer];
   int rows = 0;
+  // The tree's icons and check boxes are brought up to date once, after the
+  // rows, and before the orphans' new items are named in it.
+  std::optional<CZonewrightDoc::RefreshBatch> batch(std::in_place, *doc);
   for (int16_t result = FetchNext(); result == 0 || result == 1; result = FetchNext()) {
     ++rows;
     if (scope.progressStarted && rows % kProgressEvery == 0) {
@@ -223,6 +227,7 @@ void CDataLink::ImportAlignment(int32_t geocodeColumn, int32_t layer, int32_t te
     if (name.empty() || !hierarchy.MakeCurrent(LEVEL_TERRITORY, name)) continue;
     if (assign) view->AssignUnit(unit, false);
   }
+  batch.reset();
   // A table without rows changes nothing, not even the items it found.
   if (rows > 0) GiveOrphansAParent(*doc, *view);
 }

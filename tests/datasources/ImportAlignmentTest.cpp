@@ -4,6 +4,7 @@
 // beside the hierarchy tree, wired as the program wires them.
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <fstream>
@@ -160,6 +161,24 @@ class ImportAlignment : public zw::test::TreeAndMapTest {
     EXPECT_EQ(ui.WaitDepth(), 0);
     EXPECT_FALSE(CurrentProgress().active);
   }
+  // What the tree shows of every user item: its node's parent, text and
+  // icon (less the mark of the current node).
+  std::vector<std::string> TreeShows() const {
+    std::vector<std::string> shown;
+    wxTreeCtrl& tree = *page->Tree();
+    for (int i = kFirstUserItem; i <= doc->ItemCount; ++i) {
+      const wxTreeItemId node = page->NodeOf(i);
+      if (!node.IsOk()) {
+        shown.push_back(PathOf(i) + ": no node");
+        continue;
+      }
+      const int parent = page->ItemOfNode(tree.GetItemParent(node));
+      shown.push_back(PathOf(i) + ": under " + (parent > 0 ? PathOf(parent) : "the root") + ", \"" +
+                      tree.GetItemText(node).ToStdString() + "\", icon " +
+                      std::to_string(tree.GetItemImage(node) - (i == page->CurItem)));
+    }
+    return shown;
+  }
   // Boxes of a message of the string table (its id is in the caption).
   int CountMessages(unsigned id) const {
     int n = 0;
@@ -292,9 +311,6 @@ TEST_F(ImportAlignment, TheEdgeCasesOfATable) {
     ImportCsv(c.rows, c.columns, c.header);
     EXPECT_EQ(UserItems(), c.items);
     for (const auto& [county, path] : c.counties) EXPECT_EQ(TerritoryOf(county), path) << county;
-    ExpectRestored();
-    EXPECT_TRUE(ui.Messages().empty());
-    for (int i = 1; i <= doc->ItemCount; ++i) EXPECT_FALSE(doc->Items[i].Flags & ITEM_CHANGED) << i;
     // A new item above an orphan is named in place in the tree.
     wxTextCtrl* edit = page->Tree()->GetEditControl();
     const bool orphaned = std::find(c.items.begin(), c.items.end(), "R1/New Item") != c.items.end();
@@ -303,6 +319,13 @@ TEST_F(ImportAlignment, TheEdgeCasesOfATable) {
       EXPECT_EQ(edit->GetValue(), "New Item");
       page->Tree()->EndEditLabel(page->NodeOf(Path("R1/New Item")), true);
     }
+    ExpectRestored();
+    EXPECT_TRUE(ui.Messages().empty());
+    // The tree shows what a tree built afresh from the items shows.
+    const std::vector<std::string> shown = TreeShows();
+    page->RebuildTree();
+    EXPECT_EQ(shown, TreeShows());
+    for (int i = 1; i <= doc->ItemCount; ++i) EXPECT_FALSE(doc->Items[i].Flags & ITEM_CHANGED) << i;
     link->Close();
   }
 }
