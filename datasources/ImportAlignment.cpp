@@ -171,6 +171,8 @@ void GiveOrphansAParent(CZonewrightDoc& doc, CZonewrightView& view) {
     for (int i = kFirstUserItem; i <= doc.ItemCount; ++i) {
       const HierarchyItem& item = doc.Items[i];
       if (item.Level == level && item.Parent < kFirstUserItem && doc.CanUserAccessItem(i)) {
+        // A hidden tree ends the in-place edit at once: the user is to see it.
+        view.Around().ShowHierarchyTab();
         view.Around().AddFolderAboveItem(i);
         break;
       }
