@@ -116,6 +116,9 @@ TEST_F(ImportStory, ACountyTableOfThreeRegionsBecomesTheAlignment) {
   ASSERT_TRUE(WaitFor([&tree] { return tree.GetEditControl() && tree.GetEditControl()->IsShownOnScreen(); }))
       << "the new district's name is open for editing";
   EXPECT_EQ(tree.GetEditControl()->GetValue(), "New Item");
+  // The keys go to the window under the pointer: the user's is on the box.
+  const wxRect box = tree.GetEditControl()->GetScreenRect();
+  input.MoveTo(wxPoint(box.x + box.width / 2, box.y + box.height / 2));
   input.Type("Great Basin");
   input.Key(WXK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return std::string(Doc()->Items[district].Name) == "Great Basin"; }));
