@@ -116,12 +116,16 @@ TEST_F(ImportStory, ACountyTableOfThreeRegionsBecomesTheAlignment) {
   ASSERT_TRUE(WaitFor([&tree] { return tree.GetEditControl() && tree.GetEditControl()->IsShownOnScreen(); }))
       << "the new district's name is open for editing";
   EXPECT_EQ(tree.GetEditControl()->GetValue(), "New Item");
-  // The keys go to the window under the pointer: the user's is on the box.
+  // The user clicks into the box, clears it and types the name.
   const wxRect box = tree.GetEditControl()->GetScreenRect();
-  input.MoveTo(wxPoint(box.x + box.width / 2, box.y + box.height / 2));
+  input.Click(wxPoint(box.x + box.width / 2, box.y + box.height / 2));
+  input.Key(WXK_END);
+  for (size_t i = 0; i < std::string("New Item").size(); ++i) input.Key(WXK_BACK);
   input.Type("Great Basin");
   input.Key(WXK_RETURN);
-  ASSERT_TRUE(WaitFor([&] { return std::string(Doc()->Items[district].Name) == "Great Basin"; }));
+  ASSERT_TRUE(WaitFor([&] { return std::string(Doc()->Items[district].Name) == "Great Basin"; }))
+      << (tree.GetEditControl() ? "the box is open" : "the box is closed") << ", the name is "
+      << Doc()->Items[district].Name;
 
   // Shaded by region, the map shows the three regions' colours.
   input.Click(ToolButton(kRegionShading));
