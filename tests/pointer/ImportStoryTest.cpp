@@ -83,6 +83,11 @@ TEST_F(ImportStory, ACountyTableOfThreeRegionsBecomesTheAlignment) {
     if (view.LayerCode[s] == kCountiesLayerCode) countySlot = s;
   ASSERT_GT(countySlot, 0);
 
+  // The user's pointer rests beside the window while the import runs. (A
+  // pointer left on the tree since the program started ends the name box
+  // at its first move: no window manager here tells the toolkit where the
+  // pointer entered.)
+  input.MoveTo(ViewOnScreen().GetBottomRight() + wxPoint(0, 60));
   // As the start-up wizard will: open the table, import it, close it.
   CDataLink link;
   link.SourceType = SOURCE_TEXT;
@@ -116,11 +121,10 @@ TEST_F(ImportStory, ACountyTableOfThreeRegionsBecomesTheAlignment) {
   ASSERT_TRUE(WaitFor([&tree] { return tree.GetEditControl() && tree.GetEditControl()->IsShownOnScreen(); }))
       << "the new district's name is open for editing";
   EXPECT_EQ(tree.GetEditControl()->GetValue(), "New Item");
-  // The user clicks into the box, clears it and types the name.
+  // The keys go to the window under the pointer: the user points at the
+  // box and types the name over the selected text.
   const wxRect box = tree.GetEditControl()->GetScreenRect();
-  input.Click(wxPoint(box.x + box.width / 2, box.y + box.height / 2));
-  input.Key(WXK_END);
-  for (size_t i = 0; i < std::string("New Item").size(); ++i) input.Key(WXK_BACK);
+  input.MoveTo(wxPoint(box.x + box.width / 2, box.y + box.height / 2));
   input.Type("Great Basin");
   input.Key(WXK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return std::string(Doc()->Items[district].Name) == "Great Basin"; }))
