@@ -12,6 +12,7 @@
 #include "document/ProgramContext.h"
 #include "document/VirtualArrays.h"
 #include "platform/StatusServices.h"
+#include "platform/Text.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -25,12 +26,7 @@ void SetValue(LinkValue& value, std::string_view text) {
 }
 
 // A dBase value pads its field: white space removed at both ends.
-void SetTrimmedValue(LinkValue& value, std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const size_t first = text.find_first_not_of(kBlanks);
-  text = first == std::string_view::npos ? std::string_view() : text.substr(first);
-  SetValue(value, text.substr(0, text.find_last_not_of(kBlanks) + 1));
-}
+void SetTrimmedValue(LinkValue& value, std::string_view text) { SetValue(value, zw::TrimBlanks(text)); }
 
 template <typename T>
 T* ReplaceArray(T* old, int count) {
@@ -144,7 +140,11 @@ void CDataLink::Rewind() {
 }
 
 int CDataLink::CountRecords() {
-  if (RecordCount > 0) return RecordCount;
+  if (RecordCount > 0) {
+    // Counted before: only the rewinding is left to do.
+    if (readSinceSelect_ || (DBaseReader && DBaseReader->GetRecordNumber() != 0)) Rewind();
+    return RecordCount;
+  }
   int count = 0;
   if (DBaseReader) {
     count = static_cast<int>(std::min<uint32_t>(DBaseReader->Header.RecordCount, INT_MAX));

@@ -39,6 +39,12 @@ class CDataLink {
   // Fills Driver, ConnectAttributes, TableTypes and for some types Table;
   // false for a MapInfo table that is not native or a path no driver takes.
   bool BuildConnectString();
+  // Builds an alignment from the rows (datasources/ImportAlignment.cpp):
+  // column indexes of the geocode and the territory, the layer slot whose
+  // units the geocodes name, and the district and region columns or -1.
+  // Counts first, so the link may stand anywhere; it stays open.
+  void ImportAlignment(int32_t geocodeColumn, int32_t layer, int32_t territoryColumn, int32_t districtColumn,
+                       int32_t regionColumn);
 
   // The file-type entry of the Open dialog (1-based) and the chosen name
   // give the source type; SOURCE_NONE for an extension no source reads.

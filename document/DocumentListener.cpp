@@ -21,3 +21,9 @@ void IDocumentListener::ListenTo(CZonewrightDoc* doc) {
 bool CZonewrightDoc::IsListening(const IDocumentListener* listener) const {
   return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
 }
+
+CZonewrightDoc::RefreshBatch::RefreshBatch(CZonewrightDoc& doc) : doc_(doc) { ++doc_.refreshBatches_; }
+
+CZonewrightDoc::RefreshBatch::~RefreshBatch() {
+  if (--doc_.refreshBatches_ == 0) doc_.Notify(&IDocumentListener::ItemsRefreshed);
+}

@@ -48,6 +48,20 @@ class CZonewrightDoc : public wxEvtHandler {
       if (IsListening(listener)) (listener->*event)(args...);
   }
   bool HasListeners() const { return !listeners_.empty(); }
+  // Many hierarchy changes in one go (the table import): while a batch runs
+  // the windows leave the icons, check boxes and empty flags they recompute
+  // after each change, and hear ItemsRefreshed once the outermost ends.
+  class RefreshBatch {
+   public:
+    explicit RefreshBatch(CZonewrightDoc& doc);
+    ~RefreshBatch();
+    RefreshBatch(const RefreshBatch&) = delete;
+    RefreshBatch& operator=(const RefreshBatch&) = delete;
+
+   private:
+    CZonewrightDoc& doc_;
+  };
+  bool RefreshDeferred() const { return refreshBatches_ > 0; }
 
   // --- arrays ------------------------------------------------------------
   // Each returns false when the system refused the memory; the caller then
@@ -275,6 +289,7 @@ class CZonewrightDoc : public wxEvtHandler {
   int itemCapacityItems_ = 0;
   CViewCore* view_ = nullptr;
   std::vector<IDocumentListener*> listeners_;
+  int refreshBatches_ = 0;
 };
 
 // Destroys a closed document together with its view and frame; the program

@@ -29,6 +29,9 @@ class IViewHost {
   virtual void ShowItemProperties() {}
   // The hierarchy tree's Show Unassigned: unassigned units shown or hidden.
   virtual void ShowUnassignedUnits() {}
+  // Makes an item the tree's current one, the document's current items left
+  // as they are, and runs Add Folder Above on it.
+  virtual void AddFolderAboveItem(int item) { (void)item; }
   virtual void ShowHierarchyTab() {}
   virtual void ShowLayersTab() {}
   // Fills the Layers tab from the document's layers, shown at once when

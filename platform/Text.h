@@ -24,5 +24,8 @@ template <size_t N>
 wxString FieldString(const char (&field)[N]) {
   return FromCp1252(FieldText(field, N));
 }
+// The text without the white space at its ends (blank, tab, line and page
+// breaks, as the C locale counts them).
+std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace zw

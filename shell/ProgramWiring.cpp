@@ -53,6 +53,12 @@ class CProgramViewHost : public IViewHost {
   void ShowUnassignedUnits() override {
     if (CHierarchyPage* page = HierarchyPage()) page->OnShowUnassigned();
   }
+  void AddFolderAboveItem(int item) override {
+    CHierarchyPage* page = HierarchyPage();
+    if (!page) return;
+    page->CurItem = item;
+    page->OnAddFolderAbove();
+  }
   void ShowHierarchyTab() override {
     if (g_pSidePane) g_pSidePane->ShowHierarchyTab();
   }

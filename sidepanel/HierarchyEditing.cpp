@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/AlignmentCore.h"
 #include "document/Globals.h"
 #include "document/JournalState.h"
 #include "document/LevelNames.h"
@@ -390,7 +391,8 @@ void CHierarchyPage::OnAddFolderAbove() {
   AdvanceUndoGroup();
   const int level = ItemAt(selected).Level + 1;
   if (AddHierarchyItem(level, zw::LoadString(201)) != AddItemResult::Added) return;
-  g_pView->ReparentItem(selected, true);
+  // Under the Undo or Redo tool (the table import) nothing enters the log.
+  g_pView->ReparentItem(selected, !IsReplayTool(g_pView->CurrentTool));
   MoveTreeItem(selected);
   UpdateItemIcon(oldParent);
   if (level == g_pView->CurrentLevel) RedrawMap();

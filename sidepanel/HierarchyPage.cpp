@@ -246,7 +246,7 @@ void CHierarchyPage::MoveTreeItem(int item) {
 }
 
 void CHierarchyPage::UpdateItemIcon(int item) {
-  if (!IsItem(item)) return;
+  if (!IsItem(item) || g_pDoc->RefreshDeferred()) return;
   if (item < kFirstUserItem) item = 0;  // the root node stands for the root
   const wxTreeItemId node = NodeOf(item);
   if (!node.IsOk()) return;
@@ -292,7 +292,7 @@ void CHierarchyPage::UpdateItemIcon(int item) {
 }
 
 void CHierarchyPage::UpdateCheckState(const wxTreeItemId& node) {
-  if (!HasItems() || !node.IsOk()) return;
+  if (!HasItems() || !node.IsOk() || g_pDoc->RefreshDeferred()) return;
   auto compute = [this](const wxTreeItemId& n) {
     const int item = tree_->IndexOf(n);
     if (!IsItem(item)) return;
@@ -322,7 +322,7 @@ void CHierarchyPage::UpdateCheckState(const wxTreeItemId& node) {
 }
 
 void CHierarchyPage::RefreshItems() {
-  if (!HasItems()) return;
+  if (!HasItems() || g_pDoc->RefreshDeferred()) return;
   CZonewrightDoc& doc = *g_pDoc;
   doc.TopLevel = doc.CurrentUser != 0 ? 3 : 6;
   for (int i = 1; i <= doc.ItemCount; ++i) {

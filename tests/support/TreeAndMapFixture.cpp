@@ -16,6 +16,23 @@ namespace zw::test {
 
 void TreeAndMapTest::SetUp() {
   JournalMapTest::SetUp();
+  ShowTreeBesideMap();
+  if (HasFatalFailure()) return;
+  east = AddItem(LEVEL_REGION, "East", 0);
+  coast = AddItem(LEVEL_DISTRICT, "Coast", east);
+  hills = AddItem(LEVEL_DISTRICT, "Hills", east);
+  north = AddItem(LEVEL_TERRITORY, "North", coast);
+  south = AddItem(LEVEL_TERRITORY, "South", coast);
+  west = AddItem(LEVEL_TERRITORY, "West", hills);
+  MoveUnit(Unit("C4"), north);
+  MoveUnit(Unit("C5"), south);
+  MoveUnit(Unit("C6"), west);
+  page->RebuildTree();
+  page->Tree()->ExpandAll();
+  SettleWindow();
+}
+
+void TreeAndMapTest::ShowTreeBesideMap() {
   ASSERT_TRUE(Load());
   view->Flags |= VF_SHOW_UNASSIGNED;
   ShowMap();
@@ -41,19 +58,6 @@ void TreeAndMapTest::SetUp() {
   view->HierarchyTabActive = 1;
   view->RedrawImmediately(nullptr, true);
   view->SetTool(TOOL_ALIGNMENT);
-
-  east = AddItem(LEVEL_REGION, "East", 0);
-  coast = AddItem(LEVEL_DISTRICT, "Coast", east);
-  hills = AddItem(LEVEL_DISTRICT, "Hills", east);
-  north = AddItem(LEVEL_TERRITORY, "North", coast);
-  south = AddItem(LEVEL_TERRITORY, "South", coast);
-  west = AddItem(LEVEL_TERRITORY, "West", hills);
-  MoveUnit(Unit("C4"), north);
-  MoveUnit(Unit("C5"), south);
-  MoveUnit(Unit("C6"), west);
-  page->RebuildTree();
-  page->Tree()->ExpandAll();
-  SettleWindow();
 }
 
 void TreeAndMapTest::TearDown() {

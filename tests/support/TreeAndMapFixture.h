@@ -18,6 +18,9 @@ class TreeAndMapTest : public JournalMapTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // SetUp's first half: the loaded map beside the tree, wired as the
+  // program wires them, with no items of its own yet.
+  void ShowTreeBesideMap();
 
   // A map point in the view's client pixels.
   wxPoint MapPixel(float x, float y);
