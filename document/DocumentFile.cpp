@@ -27,15 +27,15 @@ namespace {
 
 using zw::docfile::kEdition;
 using zw::docfile::kMaxStoredText;
+using zw::docfile::kSymbolDeleted;
+using zw::docfile::kTextDeleted;
+using zw::docfile::kTextInUse;
 using zw::docfile::kVersion;
 
 constexpr size_t kOldViewBlockSize = 384;
 constexpr int kPushpins = 500;
 constexpr int kTexts = 500;
 constexpr int kSymbols = 100;
-constexpr uint32_t kTextDeleted = 0x2;
-constexpr uint32_t kTextInUse = 0x1;
-constexpr uint32_t kSymbolDeleted = 0x2;
 constexpr uint32_t kLayerStyleFlags = 0x0300FF00;
 
 class ByteWriter {

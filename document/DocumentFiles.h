@@ -17,6 +17,10 @@ inline constexpr uint32_t kVersion = 161;
 inline constexpr uint32_t kEdition = 1;
 // Stored names, templates and texts longer than this mark a damaged file.
 inline constexpr uint32_t kMaxStoredText = 1000;
+// The flags of stored text notes and shapes.
+inline constexpr uint32_t kTextInUse = 0x1;
+inline constexpr uint32_t kTextDeleted = 0x2;
+inline constexpr uint32_t kSymbolDeleted = 0x2;
 
 // The fixed start of a document file of version 110 and later.
 struct FileHead {

@@ -27,9 +27,9 @@ namespace {
 using zw::legacy::ItemRecord;
 using zw::legacy::LegacyDocument;
 
-constexpr uint32_t kTextInUse = 0x1;
-constexpr uint32_t kTextDeleted = 0x2;
-constexpr uint32_t kSymbolDeleted = 0x2;
+using zw::docfile::kSymbolDeleted;
+using zw::docfile::kTextDeleted;
+using zw::docfile::kTextInUse;
 constexpr uint32_t kPushpinSymbol = 120;
 
 int16_t Bit(uint32_t flags, uint32_t bit) { return (flags & bit) ? 1 : 0; }
