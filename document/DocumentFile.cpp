@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/BaseName.h"
+#include "document/ByteReader.h"
 #include "document/DocumentFiles.h"
 #include "document/Globals.h"
 #include "document/LevelNames.h"
@@ -26,15 +27,15 @@ namespace {
 
 using zw::docfile::kEdition;
 using zw::docfile::kMaxStoredText;
+using zw::docfile::kSymbolDeleted;
+using zw::docfile::kTextDeleted;
+using zw::docfile::kTextInUse;
 using zw::docfile::kVersion;
 
 constexpr size_t kOldViewBlockSize = 384;
 constexpr int kPushpins = 500;
 constexpr int kTexts = 500;
 constexpr int kSymbols = 100;
-constexpr uint32_t kTextDeleted = 0x2;
-constexpr uint32_t kTextInUse = 0x1;
-constexpr uint32_t kSymbolDeleted = 0x2;
 constexpr uint32_t kLayerStyleFlags = 0x0300FF00;
 
 class ByteWriter {
@@ -59,53 +60,6 @@ class ByteWriter {
 
  private:
   std::vector<uint8_t> bytes_;
-};
-
-// Reads fields from the file's bytes; any read past the end, and any stored
-// length beyond what the writer produces, marks the file as damaged.
-class ByteReader {
- public:
-  ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Get(void* out, size_t n) {
-    if (!ok_ || n > size_ - pos_) return ok_ = false;
-    std::memcpy(out, data_ + pos_, n);
-    pos_ += n;
-    return true;
-  }
-  template <typename T>
-  T Value() {
-    T v{};
-    Get(&v, sizeof v);
-    return v;
-  }
-  bool Skip(size_t n) {
-    if (!ok_ || n > size_ - pos_) return ok_ = false;
-    pos_ += n;
-    return true;
-  }
-  // A length-prefixed text; a signed length of 0 or less holds no text.
-  std::string Text() {
-    const int32_t n = Value<int32_t>();
-    if (!ok_ || n <= 0) return std::string();
-    if (static_cast<uint32_t>(n) > kMaxStoredText || static_cast<size_t>(n) > size_ - pos_) {
-      ok_ = false;
-      return std::string();
-    }
-    std::string text(reinterpret_cast<const char*>(data_ + pos_), static_cast<size_t>(n));
-    pos_ += static_cast<size_t>(n);
-    return text;
-  }
-  void Rewind() { pos_ = 0; }
-  bool AtEnd() const { return pos_ >= size_; }
-  size_t Remaining() const { return size_ - pos_; }
-  bool Ok() const { return ok_; }
-  void Fail() { ok_ = false; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-  bool ok_ = true;
 };
 
 struct StoredLevel {
@@ -166,7 +120,7 @@ enum class ParseResult { Ok, TooNew, WrongEdition };
 // Reads the parts in order up to the first damage, which `out.damaged` names
 // (a read past the end or a stored length beyond what the writer produces).
 ParseResult ParseDocument(const std::vector<uint8_t>& bytes, StoredDocument& out) {
-  ByteReader in(bytes.data(), bytes.size());
+  zw::ByteReader in(bytes.data(), bytes.size());
   auto damaged = [&out](FilePart part) {
     out.damaged = part;
     return ParseResult::Ok;
@@ -187,8 +141,8 @@ ParseResult ParseDocument(const std::vector<uint8_t>& bytes, StoredDocument& out
     read.currentItem = in.Value<int32_t>();
     in.Skip(8);
     read.nextNumber = in.Value<int32_t>();
-    read.name = in.Text();
-    read.templ = in.Text();
+    read.name = in.Text(kMaxStoredText);
+    read.templ = in.Text(kMaxStoredText);
     if (!in.Ok()) return damaged(FilePart::Levels);
     level = read;
     ++out.levelsRead;
@@ -230,7 +184,7 @@ ParseResult ParseDocument(const std::vector<uint8_t>& bytes, StoredDocument& out
   for (int i = 0; i < kTexts; ++i) {
     MapText text{};
     in.Get(&text, sizeof text);
-    std::string string = in.Text();
+    std::string string = in.Text(kMaxStoredText);
     if (!in.Ok()) return damaged(FilePart::Texts);
     out.texts[i] = text;
     out.textStrings[i] = std::move(string);
@@ -287,38 +241,6 @@ T InRange(T value, T low, T high, T fallback) {
   return value >= low && value <= high ? value : fallback;
 }
 
-// Stored selections and indexes that point outside their tables are dropped.
-void CheckViewIndexes(CViewCore& view, const CZonewrightDoc& doc) {
-  view.HierarchySlot = 0;
-  view.SelectedShape = InRange(view.SelectedShape, -1, kSymbols - 1, -1);
-  view.SelectedText = InRange(view.SelectedText, -1, kTexts - 1, -1);
-  view.SelectedPushpin = InRange(view.SelectedPushpin, -1, kPushpins - 1, -1);
-  view.LastText = InRange(view.LastText, 0, kTexts - 1, 0);
-  view.LastPushpin = InRange(view.LastPushpin, 0, kPushpins - 1, 0);
-  view.LabelStyleIndex = InRange(view.LabelStyleIndex, 0, 3, 0);
-  // A style owner: -1 none, below 10 a level style, else layer s - 10.
-  const int32_t target = view.LabelTarget;
-  if (!(target == -1 || (target >= 0 && target < 6) || (target >= 10 && target < 10 + kLayerSlots)))
-    view.LabelTarget = -1;
-  view.CurrentLevel = InRange(view.CurrentLevel, 3, 6, 3);
-  view.HandleIndex = InRange(view.HandleIndex, -1, 7, -1);
-  for (int32_t& hit : view.HitUnit) hit = InRange(hit, 0, doc.UnitCount, 0);
-}
-
-class NoTreeRefreshScope {
- public:
-  explicit NoTreeRefreshScope(CViewCore* view) : view_(view) {
-    if (view_) view_->NoTreeRefresh = 1;
-  }
-  ~NoTreeRefreshScope() {
-    if (view_) view_->NoTreeRefresh = 0;
-  }
-  NoTreeRefreshScope(const NoTreeRefreshScope&) = delete;
-  NoTreeRefreshScope& operator=(const NoTreeRefreshScope&) = delete;
-
- private:
-  CViewCore* view_;
-};
 
 // Far more than the largest document the writer produces (about 14 MB):
 // what lies beyond is past the view block, where nothing is read.
@@ -367,6 +289,73 @@ void ShowFileMessage(unsigned id, const std::string& insert, const std::string& 
 }
 
 void AddToRecentFiles(const std::string& path) { Program().AddToRecentFiles(path); }
+
+// Stored selections and indexes that point outside their tables are dropped.
+void CheckViewIndexes(CViewCore& view, const CZonewrightDoc& doc) {
+  view.HierarchySlot = 0;
+  view.SelectedShape = InRange(view.SelectedShape, -1, kSymbols - 1, -1);
+  view.SelectedText = InRange(view.SelectedText, -1, kTexts - 1, -1);
+  view.SelectedPushpin = InRange(view.SelectedPushpin, -1, kPushpins - 1, -1);
+  view.LastText = InRange(view.LastText, 0, kTexts - 1, 0);
+  view.LastPushpin = InRange(view.LastPushpin, 0, kPushpins - 1, 0);
+  view.LabelStyleIndex = InRange(view.LabelStyleIndex, 0, 3, 0);
+  // A style owner: -1 none, below 10 a level style, else layer s - 10.
+  const int32_t target = view.LabelTarget;
+  if (!(target == -1 || (target >= 0 && target < 6) || (target >= 10 && target < 10 + kLayerSlots)))
+    view.LabelTarget = -1;
+  view.CurrentLevel = InRange(view.CurrentLevel, 3, 6, 3);
+  view.HandleIndex = InRange(view.HandleIndex, -1, 7, -1);
+  for (int32_t& hit : view.HitUnit) hit = InRange(hit, 0, doc.UnitCount, 0);
+}
+
+void MergeStoredLayers(CZonewrightDoc& doc, const int32_t* drawOrder, const LayerRecord* layers, int storedLayers,
+                       int K, bool withLabelOffsets, int32_t* storedToLoaded) {
+  // Stored layer styles go to the loaded layers of the same display name;
+  // without them every loaded layer takes a draw-order place of its own.
+  int32_t loadedToStored[kLayerSlots];
+  for (int i = 0; i < kLayerSlots; ++i) storedToLoaded[i] = loadedToStored[i] = -1;
+  for (int j = 0; j < storedLayers; ++j) {
+    const LayerRecord& from = layers[j];
+    for (int k = 0; k < K; ++k) {
+      if (!doc.LayerLoaded[k] || !SameName(doc.Layers[k].DisplayName, from.DisplayName, sizeof from.DisplayName)) continue;
+      LayerRecord& to = doc.Layers[k];
+      to.Flags = (to.Flags & ~kLayerStyleFlags) | (from.Flags & kLayerStyleFlags);
+      to.LineColour = from.LineColour;
+      to.PenStyle = from.PenStyle;
+      to.PenWidth = from.PenWidth;
+      if (withLabelOffsets) std::memcpy(to.Unused72 + 8, from.Unused72 + 8, 8);
+      std::memcpy(to.LabelStyles, from.LabelStyles, sizeof to.LabelStyles);
+      storedToLoaded[j] = k;
+      loadedToStored[k] = j;
+      break;
+    }
+  }
+  for (int i = 0; i < K; ++i) {
+    const int32_t j = storedLayers > 0 ? drawOrder[i] : -1;
+    doc.DrawOrder[i] = j >= 0 && j < storedLayers ? storedToLoaded[j] : -1;
+  }
+  for (int k = 0; k < K; ++k) {
+    if (!doc.LayerLoaded[k] || loadedToStored[k] != -1 || doc.Layers[k].DisplayName[0] == 0) continue;
+    for (int i = 0; i < K; ++i) {
+      if (doc.DrawOrder[i] == -1) {
+        doc.DrawOrder[i] = k;
+        break;
+      }
+    }
+  }
+  // Older files place layers 21 to 50 in the draw order too.
+  if (K < kLayerSlots) {
+    for (int k = K; k < kLayerSlots; ++k) {
+      if (!doc.LayerLoaded[k] || doc.Layers[k].DisplayName[0] == 0) continue;
+      for (int i = 0; i < kLayerSlots; ++i) {
+        if (doc.DrawOrder[i] == -1) {
+          doc.DrawOrder[i] = k;
+          break;
+        }
+      }
+    }
+  }
+}
 
 uint32_t SavedJournalLengthIn(const std::string& documentFilePath) {
   zw::File file;
@@ -516,8 +505,7 @@ void DetachFromUnreadableFile(CZonewrightDoc& doc) {
 
 bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
   zw::WaitCursor wait;
-  // Legacy (".zws") documents have a reader of their own, not part of this build yet.
-  if (zw::IsLegacyDocumentPath(path)) return false;
+  if (zw::IsLegacyDocumentPath(path)) return ReadLegacyFile(path);
   SetModifiedFlag(false);
   CViewCore* view = View();
 
@@ -527,7 +515,7 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
     DetachFromUnreadableFile(*this);
     return false;
   }
-  NoTreeRefreshScope noRefresh(view);
+  zw::docfile::NoTreeRefreshScope noRefresh(view);
 
   auto stored = std::make_unique<StoredDocument>();
   switch (ParseDocument(bytes, *stored)) {
@@ -618,54 +606,9 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
     Symbols[i] = symbol;
   }
 
-  // Stored layer styles go to the loaded layers of the same display name;
-  // without them every loaded layer takes a draw-order place of its own.
   const int K = s.layersRead ? s.layerSlots : kLayerSlots;
-  const int storedLayers = s.layersRead ? K : 0;
   int32_t storedToLoaded[kLayerSlots];
-  int32_t loadedToStored[kLayerSlots];
-  for (int i = 0; i < kLayerSlots; ++i) storedToLoaded[i] = loadedToStored[i] = -1;
-  for (int j = 0; j < storedLayers; ++j) {
-    const LayerRecord& from = s.layers[j];
-    for (int k = 0; k < K; ++k) {
-      if (!LayerLoaded[k] || !SameName(Layers[k].DisplayName, from.DisplayName, sizeof from.DisplayName)) continue;
-      LayerRecord& to = Layers[k];
-      to.Flags = (to.Flags & ~kLayerStyleFlags) | (from.Flags & kLayerStyleFlags);
-      to.LineColour = from.LineColour;
-      to.PenStyle = from.PenStyle;
-      to.PenWidth = from.PenWidth;
-      std::memcpy(to.Unused72 + 8, from.Unused72 + 8, 8);
-      std::memcpy(to.LabelStyles, from.LabelStyles, sizeof to.LabelStyles);
-      storedToLoaded[j] = k;
-      loadedToStored[k] = j;
-      break;
-    }
-  }
-  for (int i = 0; i < K; ++i) {
-    const int32_t j = s.layersRead ? s.drawOrder[i] : -1;
-    DrawOrder[i] = j >= 0 && j < storedLayers ? storedToLoaded[j] : -1;
-  }
-  for (int k = 0; k < K; ++k) {
-    if (!LayerLoaded[k] || loadedToStored[k] != -1 || Layers[k].DisplayName[0] == 0) continue;
-    for (int i = 0; i < K; ++i) {
-      if (DrawOrder[i] == -1) {
-        DrawOrder[i] = k;
-        break;
-      }
-    }
-  }
-  // Older files place layers 21 to 50 in the draw order too.
-  if (K < kLayerSlots) {
-    for (int k = K; k < kLayerSlots; ++k) {
-      if (!LayerLoaded[k] || Layers[k].DisplayName[0] == 0) continue;
-      for (int i = 0; i < kLayerSlots; ++i) {
-        if (DrawOrder[i] == -1) {
-          DrawOrder[i] = k;
-          break;
-        }
-      }
-    }
-  }
+  zw::docfile::MergeStoredLayers(*this, s.drawOrder, s.layers, s.layersRead ? K : 0, K, true, storedToLoaded);
 
   if (s.hasLevelStyles) std::memcpy(LevelStyles, s.levelStyles, sizeof LevelStyles);
 
@@ -674,7 +617,7 @@ bool CZonewrightDoc::ReadDocumentFile(const std::string& path) {
       const ViewBlock block =
           s.oldViewBlock ? ConvertOldViewBlock(s.oldView, zw::viewmap::MakeViewBlock(*view)) : s.view;
       zw::viewmap::ApplyViewBlock(*view, block, storedToLoaded, K);
-      CheckViewIndexes(*view, *this);
+      zw::docfile::CheckViewIndexes(*view, *this);
       // The stored flags may switch the projection: bring geometry and
       // annotations to their state.
       view->ReprojectDocument();

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "document/ViewCore.h"
+
+class CViewCore;
 class CZonewrightDoc;
+struct LayerRecord;
 
 namespace zw::docfile {
 
@@ -13,6 +17,10 @@ inline constexpr uint32_t kVersion = 161;
 inline constexpr uint32_t kEdition = 1;
 // Stored names, templates and texts longer than this mark a damaged file.
 inline constexpr uint32_t kMaxStoredText = 1000;
+// The flags of stored text notes and shapes.
+inline constexpr uint32_t kTextInUse = 0x1;
+inline constexpr uint32_t kTextDeleted = 0x2;
+inline constexpr uint32_t kSymbolDeleted = 0x2;
 
 // The fixed start of a document file of version 110 and later.
 struct FileHead {
@@ -40,6 +48,33 @@ uint32_t SavedJournalLengthIn(const std::string& documentFilePath);
 void ShowFileMessage(unsigned id, const std::string& insert, const std::string& second = std::string());
 // Adds a path to the program's recent-file list.
 void AddToRecentFiles(const std::string& path);
+// Keeps the view's tree refresh off while a reader rebuilds the hierarchy.
+class NoTreeRefreshScope {
+ public:
+  explicit NoTreeRefreshScope(CViewCore* view) : view_(view) {
+    if (view_) view_->NoTreeRefresh = 1;
+  }
+  ~NoTreeRefreshScope() {
+    if (view_) view_->NoTreeRefresh = 0;
+  }
+  NoTreeRefreshScope(const NoTreeRefreshScope&) = delete;
+  NoTreeRefreshScope& operator=(const NoTreeRefreshScope&) = delete;
+
+ private:
+  CViewCore* view_;
+};
+
+// Gives stored layer styles to the loaded layers of the same display name
+// and rebuilds the draw order from the stored one (K entries); storedLayers
+// is 0 when the file held no layer records, and every loaded layer then takes
+// a place of its own. A matched layer takes its style flags, line, pen and
+// label styles, and with withLabelOffsets the label offsets too.
+// storedToLoaded receives the loaded slot of each stored slot (-1 none).
+void MergeStoredLayers(CZonewrightDoc& doc, const int32_t* drawOrder, const LayerRecord* layers, int storedLayers,
+                       int K, bool withLabelOffsets, int32_t* storedToLoaded);
+// Drops stored selections and indexes of the view that point outside their
+// tables.
+void CheckViewIndexes(CViewCore& view, const CZonewrightDoc& doc);
 // Gives the document's journal and picture store the names of another base
 // name before the document is saved there: an untitled document's temporary
 // files are moved, a named document's are copied (the old document keeps

@@ -7,6 +7,7 @@
 
 #include "document/BaseName.h"
 #include "document/DocumentFiles.h"
+#include "document/LegacyFormat.h"
 #include "document/ZonewrightDoc.h"
 #include "platform/AppFolders.h"
 #include "platform/Text.h"
@@ -251,17 +252,71 @@ bool CZonewrightDoc::OpenTitledJournal(const std::string& path) {
   return true;
 }
 
+bool CZonewrightDoc::OpenLegacyJournal(const std::string& path) {
+  LegacyContents.reset();
+  LegacyJournalPath.clear();
+  // Nothing is deleted for a file that will not convert.
+  auto contents = zw::legacy::ReadCheckedLegacyFile(Program().DocPath);
+  if (!contents) return false;
+
+  const std::string base = zw::BaseName(path);
+  const std::string atr = base + ".atr";
+  const std::string store = base + ".vbm";
+  const bool hasJournal = zw::File::Exists(path);
+  std::string replaced;
+  if (hasJournal) replaced += path + "\n";
+  if (zw::File::Exists(atr)) replaced += atr + "\n";
+  // The pictures are written into a new store in place of the old one.
+  if (zw::File::Exists(store) && !zw::legacy::SlotsWithPictures(*contents, base).empty()) replaced += store + "\n";
+  if (!replaced.empty()) {
+    if (hasJournal) {
+      JournalFile = OpenLockedJournal(path);
+      if (!JournalFile) return false;
+      // A list the user cannot open also protects the files it belongs to.
+      if (JournalFile->Length() >= sizeof(JournalHeader) && !PasswordListAllowsChanges()) {
+        JournalFile.reset();
+        return false;
+      }
+    }
+    replaced.pop_back();
+    const std::string question = ReplaceToken(zw::LoadString(10077), "%s", replaced);
+    if (zw::Ui().MessageBox(question, Caption(), zw::MsgButtons::YesNo, zw::MsgIcon::Question) != zw::ID_MSG_YES) {
+      JournalFile.reset();
+      return false;
+    }
+    zw::File::Remove(path);
+    zw::File::Remove(atr);
+    JournalFile.reset();
+    // The new journal names no list: the old one's passwords do not carry over.
+    PasswordFile.reset();
+    Locked = false;
+    CurrentUser = 0;
+  }
+  auto file = std::make_unique<zw::File>();
+  if (!file->Open(path, zw::File::kReadWrite | zw::File::kCreate | zw::File::kTruncate)) {
+    ShowNotFound(path);
+    return false;
+  }
+  if (!file->TryLockExclusive()) {
+    Program().ShowError(10075);
+    return false;
+  }
+  JournalFile = std::move(file);
+  if (!CreateJournalAt(path)) {
+    ShowNotFound(path);
+    return false;
+  }
+  LegacyContents = std::move(contents);
+  LegacyJournalPath = path;
+  return true;
+}
+
 bool CZonewrightDoc::OpenDocumentJournal() {
   JournalFile.reset();
   JournalAppend.File = nullptr;  // what waited for the old journal goes with it
   JournalShortOpenLength = 0;
   if (Program().DocPath.empty()) return OpenUntitledJournal();
   TempBase.clear();
-  // Version 1.1 documents need a reader this build does not have: nothing
-  // beside them is touched.
-  if (zw::IsLegacyDocumentPath(Program().DocPath)) {
-    zw::docfile::ShowFileMessage(10127, Program().DocPath);
-    return false;
-  }
+  if (zw::IsLegacyDocumentPath(Program().DocPath)) return OpenLegacyJournal(JournalPathOf(Program().DocPath));
   return OpenTitledJournal(JournalPathOf(Program().DocPath));
 }

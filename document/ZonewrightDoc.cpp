@@ -155,13 +155,16 @@ CZonewrightDoc::~CZonewrightDoc() {
   for (IDocumentListener* listener : listeners_) listener->listened_ = nullptr;
   listeners_.clear();
   if (view_ && view_->GetDocument() == this) view_->DocumentDestroyed();
+  // The journal made for a version 1.1 file that was not converted holds
+  // nothing of the user's.
+  const bool unconverted = !LegacyJournalPath.empty() && JournalFile && JournalFile->Path() == LegacyJournalPath;
   if (JournalFile) {
     CutJournalBack();
     JournalFile.reset();
   }
+  if (unconverted) zw::File::Remove(LegacyJournalPath);
   PasswordFile.reset();
-  // A version 1.1 document was never opened: nothing of it is remembered,
-  // and no file beside it is touched.
+  // A version 1.1 document that did not convert is not remembered.
   if (!Program().DocPath.empty() && !zw::IsLegacyDocumentPath(Program().DocPath))
     zw::WriteProfileString(Program().Section, "PreviousSession", Program().DocPath);
   FreeArrays();

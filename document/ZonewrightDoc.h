@@ -19,6 +19,9 @@
 #include "platform/File.h"
 
 class CViewCore;
+namespace zw::legacy {
+struct LegacyDocument;
+}
 
 class CZonewrightDoc : public wxEvtHandler {
  public:
@@ -122,6 +125,10 @@ class CZonewrightDoc : public wxEvtHandler {
   bool OpenDocumentJournal();
   bool OpenUntitledJournal();
   bool OpenTitledJournal(const std::string& path);
+  // A version 1.1 document's journal: the file is read and checked first,
+  // then the user agrees to replace the files of its base name, which are
+  // deleted, and a new journal is made. False when any step refused.
+  bool OpenLegacyJournal(const std::string& path);
   bool CreateJournalAt(const std::string& path);
   // True when the journal names no password list or the user opened it.
   bool PasswordListAllowsChanges();
@@ -188,6 +195,10 @@ class CZonewrightDoc : public wxEvtHandler {
   void CloseDocument();
   bool ConfirmSave();
   bool ReadLegacyFile(const std::string& path);
+  // The version 1.1 file the journal was opened for, read and checked, and
+  // the journal made for it; both go once the file is converted.
+  std::shared_ptr<const zw::legacy::LegacyDocument> LegacyContents;
+  std::string LegacyJournalPath;
   bool OnSaveDocument(const std::string& path);
   void OnCloseDocument();
   bool SaveModified();

@@ -345,8 +345,8 @@ void CZonewrightApp::OnFileOpen() {
 bool CZonewrightApp::PromptOpenPath() {
   zw::FileRequest request;
   char filter[512];
-  // Version 1.1 (".zws") documents are not offered until they can be read.
-  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr||", Product().c_str());
+  std::snprintf(filter, sizeof filter, "%s Files (*.atr)|*.atr|Zonewright v1.1 Files (*.zws)|*.zws||",
+                Product().c_str());
   request.title = "Open";
   request.fileName = "*.atr";
   request.defaultExtension = "atr";

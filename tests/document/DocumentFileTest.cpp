@@ -218,28 +218,6 @@ TEST_F(DocumentFile, EmptyDocumentHasTheFixedLayout) {
   EXPECT_EQ(Program().DocPath, path);
 }
 
-TEST_F(DocumentFile, OpeningALegacyDocumentTellsTheUserAndChangesNoFile) {
-  LoadUntitled();
-  ASSERT_TRUE(doc->WriteDocumentFile(WorkDir() + "old.atr"));
-  CloseDocument();
-  const std::vector<uint8_t> legacy(300, 0x71);
-  ASSERT_TRUE(WriteBytes(WorkDir() + "old.zws", legacy));
-  const std::vector<uint8_t> atr = ReadBytes(WorkDir() + "old.atr");
-  const std::vector<uint8_t> aln = ReadBytes(WorkDir() + "old.aln");
-  ui.Clear();
-  Program().DocPath = WorkDir() + "old.zws";
-  MakeDocument();
-  EXPECT_FALSE(Load());
-  EXPECT_FALSE(doc->ReadDocumentFile(Program().DocPath));
-  ASSERT_EQ(ui.Messages().size(), 1u);
-  EXPECT_NE(ui.Messages()[0].caption.find("#10127"), std::string::npos);
-  EXPECT_NE(ui.Messages()[0].text.find(WorkDir() + "old.zws"), std::string::npos);
-  CloseDocument();
-  EXPECT_EQ(ReadBytes(WorkDir() + "old.zws"), legacy);
-  EXPECT_EQ(ReadBytes(WorkDir() + "old.atr"), atr);
-  EXPECT_EQ(ReadBytes(WorkDir() + "old.aln"), aln);
-}
-
 TEST_F(DocumentFile, RoundTripKeepsEverythingTheFileHolds) {
   LoadUntitled();
   const int c2 = Unit("C2"), t1 = Unit("T1", 1002);

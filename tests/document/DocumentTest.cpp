@@ -321,17 +321,19 @@ TEST_F(DocumentEnd, ATitledDocumentIsRememberedForTheWizard) {
   EXPECT_EQ(PreviousSession(), WorkDir() + "East Coast.atr");
 }
 
-TEST_F(DocumentEnd, ALegacyDocumentTouchesNoFileAndIsNotRemembered) {
+TEST_F(DocumentEnd, ALegacyDocumentLosesOnlyTheJournalMadeForItAndIsNotRemembered) {
   struct Case {
     const char* folder;
     const char* file;
     const char* journal;
     bool held;  // the document had that journal open
+    bool made;  // ... and had made it for converting the file
   };
   const Case cases[] = {
-      {"plain/", "East.zws", "East.aln", true},
-      {"dotted.folder/", "East.v2.ZWS", "East.aln", true},
-      {"unheld/", "East.zws", "East.aln", false},
+      {"plain/", "East.zws", "East.aln", true, false},
+      {"dotted.folder/", "East.v2.ZWS", "East.aln", true, false},
+      {"unheld/", "East.zws", "East.aln", false, false},
+      {"made/", "East.zws", "East.aln", true, true},
   };
   for (const Case& c : cases) {
     const std::string folder = WorkDir() + c.folder;
@@ -344,8 +346,13 @@ TEST_F(DocumentEnd, ALegacyDocumentTouchesNoFileAndIsNotRemembered) {
         doc.JournalFile = std::make_unique<File>();
         ASSERT_TRUE(doc.JournalFile->Open(folder + c.journal, File::kReadWrite));
       }
+      if (c.made) doc.LegacyJournalPath = folder + c.journal;
     }
-    EXPECT_EQ(File::SizeOf(folder + c.journal), 7u) << c.folder << c.file;
+    if (c.made) {
+      EXPECT_FALSE(File::Exists(folder + c.journal)) << c.folder;
+    } else {
+      EXPECT_EQ(File::SizeOf(folder + c.journal), 7u) << c.folder << c.file;
+    }
     EXPECT_EQ(PreviousSession(), "/before.atr") << c.file;
   }
 }

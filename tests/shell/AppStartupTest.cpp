@@ -407,8 +407,7 @@ TEST_F(AppTest, OpenWithoutAPathAsksForOneWithTheDocumentFilter) {
   ASSERT_EQ(requests().size(), 1u);
   EXPECT_EQ(requests()[0].fileName, "*.atr");
   EXPECT_EQ(requests()[0].defaultExtension, "atr");
-  // Version 1.1 documents cannot be read yet, so they are not offered.
-  EXPECT_EQ(requests()[0].filter, "Zonewright Files (*.atr)|*.atr||");
+  EXPECT_EQ(requests()[0].filter, "Zonewright Files (*.atr)|*.atr|Zonewright v1.1 Files (*.zws)|*.zws||");
   EXPECT_TRUE(requests()[0].mustExist);
   ui.QueueFile(WorkDir() + "Chosen.atr");
   EXPECT_TRUE(theApp.PromptOpenPath());
