@@ -9,6 +9,7 @@
 #include <wx/scrolbar.h>
 #include <wx/textctrl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ class FindTab : public zw::test::JournalMapTest {
  protected:
   void SetUp() override {
     JournalMapTest::SetUp();
-    WriteFindCartography(ProgramDir());
+    WriteMap();
     PrepareFreshJournal();
     MakeDocument();
     ASSERT_TRUE(Load());
@@ -63,6 +64,7 @@ class FindTab : public zw::test::JournalMapTest {
     ClosePage();
     JournalMapTest::TearDown();
   }
+  virtual void WriteMap() { WriteFindCartography(ProgramDir()); }
   void OpenPage(wxSize size = wxSize(260, 420)) {
     ClosePage();
     frame = new wxFrame(nullptr, wxID_ANY, "Find", wxPoint(20, 20), size);
@@ -331,6 +333,48 @@ TEST_F(FindTab, TheListReadsTheIndexAsTheDocumentHoldsItNow) {
   Key(WXK_END);
   EXPECT_EQ(List().SelIndex, -1);
   g_pDoc = doc.get();
+}
+
+// 100,000 towns: more entries than the scroll bar's range holds.
+class LongFindTab : public FindTab {
+ protected:
+  static constexpr int kTowns = 100000;
+  void WriteMap() override {
+    auto counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
+    counties.units = {SquareUnit("C1", "Adams", 0, 0)};
+    auto towns = MakeFixtureLayer(1002, "Towns", SHAPE_POINT);
+    char code[12];
+    for (int n = 1; n < kTowns; ++n) {
+      std::snprintf(code, sizeof code, "T%06d", n);
+      towns.units.push_back(PointUnit(code, "", static_cast<float>(n % 300) * 0.01f, 0.5f));
+    }
+    ASSERT_TRUE(zw::test::WriteCartography(ProgramDir(), {counties, towns}));
+  }
+  void Thumb(int position) {
+    wxScrollEvent track(wxEVT_SCROLL_THUMBTRACK, CFindPage::ID_SCROLL_BAR, position, wxVERTICAL);
+    track.SetEventObject(page->ScrollBar());
+    page->ScrollBar()->GetEventHandler()->ProcessEvent(track);
+  }
+};
+
+TEST_F(LongFindTab, TheThumbScrollsTheWholeIndexInStepsAndItsEndShowsTheLastRows) {
+  OpenPage();
+  page->OnCodeRadio();
+  ASSERT_EQ(List().Count, kTowns);
+  wxScrollBar* bar = page->ScrollBar();
+  EXPECT_TRUE(bar->IsEnabled());
+  EXPECT_EQ(bar->GetRange(), CFindPage::kScrollLimit);
+  EXPECT_FLOAT_EQ(page->ScrollScale, static_cast<float>(kTowns) / CFindPage::kScrollLimit);
+  Thumb(1000);
+  EXPECT_EQ(List().TopIndex, static_cast<int32_t>(1000 * page->ScrollScale));
+  EXPECT_EQ(bar->GetThumbPosition(), static_cast<int>(List().TopIndex / page->ScrollScale));
+  Thumb(CFindPage::kScrollLimit - bar->GetThumbSize());
+  EXPECT_EQ(List().TopIndex, kTowns - List().VisibleRows);
+  EXPECT_EQ(page->Shown().RowText(page->Shown().Entries()[kTowns - 1]), "T099999  (Towns)");
+  // Typing moves the list and the thumb with it.
+  Type("T05");
+  EXPECT_EQ(TextAt(List().TopIndex), "T050000");
+  EXPECT_EQ(bar->GetThumbPosition(), static_cast<int>(List().TopIndex / page->ScrollScale));
 }
 
 }  // namespace
