@@ -149,6 +149,8 @@ class ScriptedUi : public IUiServices {
   void Clear() {
     shown_.clear();
     answers_.clear();
+    passwords_.clear();
+    passwordPrompts_.clear();
   }
   int WaitDepth() const { return waitDepth_; }
 
