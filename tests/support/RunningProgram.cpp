@@ -48,9 +48,9 @@ void RunningProgramTest::PrepareNewUser() {
   CMainFrame::SetInitialRect(wxRect(0, 0, 1280, 860));
 }
 
-void RunningProgramTest::Start() {
+void RunningProgramTest::Start(const std::vector<std::string>& args) {
   started_ = true;
-  ASSERT_TRUE(theApp.InitInstance({}));
+  ASSERT_TRUE(theApp.InitInstance(args));
   ASSERT_NE(theApp.MainFrame, nullptr);
   ASSERT_TRUE(WaitFor([] { return g_pView && g_pView->MapReady; }));
   ASSERT_TRUE(MapSettled());

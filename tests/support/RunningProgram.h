@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/support/ScreenInput.h"
 #include "tests/support/TestEnvironment.h"
@@ -30,8 +31,9 @@ class RunningProgramTest : public testing::Test {
   void TearDown() override;
   // The folders and settings of a new user; SetUp's first half.
   void PrepareNewUser();
-  // Starts the program and waits for its map; SetUp's second half.
-  void Start();
+  // Starts the program (with its command line) and waits for its map;
+  // SetUp's second half.
+  void Start(const std::vector<std::string>& args = {});
   // Tests that watch the start itself start the program themselves.
   bool startInSetUp = true;
 
