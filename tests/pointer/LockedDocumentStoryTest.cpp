@@ -6,13 +6,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/Globals.h"
 #include "document/PasswordEntries.h"
 #include "document/ProgramContext.h"
 #include "document/ViewCore.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/ViewGlobals.h"
 #include "mapview/ZonewrightView.h"
+#include "shell/MainFrame.h"
 #include "platform/File.h"
 #include "platform/Text.h"
 #include "platform/gui/ImageObject.h"
@@ -127,6 +130,29 @@ TEST_F(LockedDocumentStory, TheUserTypesTheirPasswordAndSeesOnlyTheirTerritory) 
   const COLORREF c = Doc()->Items[north].Colour;
   EXPECT_EQ(ShownAt(County(kNye)), wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
   Screenshot("story-locked-document-user");
+}
+
+TEST_F(LockedDocumentStory, CancelInThePasswordDialogClosesTheDocument) {
+  if (IsSkipped()) return;
+  const std::vector<uint8_t> journal = zw::test::ReadBytes(work_.Path() + "plan.aln");
+  bool asked = false;
+  input.WhenWindowOpens([&](const wxRect&) {
+    input.WhenWindowOpens([&](const wxRect&) {
+      asked = true;
+      input.Type("wrong");
+      input.Key(WXK_ESCAPE);
+    });
+  });
+  Start({Plan()}, false);
+  ASSERT_TRUE(zw::test::WaitFor([&] { return asked && !g_pView; })) << "the document and its view went";
+  EXPECT_EQ(Doc(), nullptr);
+  EXPECT_TRUE(Program().NoDocument);
+  EXPECT_TRUE(Frame()->IsShown()) << "the program stays";
+  EXPECT_EQ(zw::test::ReadBytes(work_.Path() + "plan.aln"), journal);
+  zw::test::Settle();
+  zw::EnsureImageHandlers();
+  input.Capture(Frame()->GetScreenRect())
+      .SaveFile(zw::test::ArtifactFolder() + "story-locked-document-cancelled.png", wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace

@@ -48,10 +48,11 @@ void RunningProgramTest::PrepareNewUser() {
   CMainFrame::SetInitialRect(wxRect(0, 0, 1280, 860));
 }
 
-void RunningProgramTest::Start(const std::vector<std::string>& args) {
+void RunningProgramTest::Start(const std::vector<std::string>& args, bool waitForMap) {
   started_ = true;
   ASSERT_TRUE(theApp.InitInstance(args));
   ASSERT_NE(theApp.MainFrame, nullptr);
+  if (!waitForMap) return;
   ASSERT_TRUE(WaitFor([] { return g_pView && g_pView->MapReady; }));
   ASSERT_TRUE(MapSettled());
 }

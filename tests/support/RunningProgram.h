@@ -31,9 +31,9 @@ class RunningProgramTest : public testing::Test {
   void TearDown() override;
   // The folders and settings of a new user; SetUp's first half.
   void PrepareNewUser();
-  // Starts the program (with its command line) and waits for its map;
-  // SetUp's second half.
-  void Start(const std::vector<std::string>& args = {});
+  // Starts the program (with its command line) and waits for its map
+  // unless told not to; SetUp's second half.
+  void Start(const std::vector<std::string>& args = {}, bool waitForMap = true);
   // Tests that watch the start itself start the program themselves.
   bool startInSetUp = true;
 
