@@ -12,20 +12,14 @@
 #include "platform/gui/ModalDialog.h"
 #include "platform/gui/PasswordDlg.h"
 #include "tests/shell/WindowCapture.h"
+#include "tests/support/DialogButtons.h"
 #include "tests/support/ScreenInput.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
 using zw::test::WaitFor;
-
-void Click(wxWindow& dialog, int id) {
-  wxWindow* button = dialog.FindWindow(id);
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(button);
-  button->ProcessWindowEvent(click);
-}
+constexpr auto Click = &zw::test::ClickButton;
 
 class PasswordDialog : public testing::Test {
  protected:
