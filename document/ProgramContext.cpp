@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "document/LevelNames.h"
+#include "platform/File.h"
 #include "platform/UiServices.h"
 #include "resources/StringTable.h"
 
@@ -42,6 +43,10 @@ std::string CProgramContext::ReplaceMessageTokens(const std::string& text) const
     }
   }
   return out;
+}
+
+bool CProgramContext::OpenLocatingFile(zw::File& file, const std::string& path, unsigned flags) {
+  return file.Open(path, flags);
 }
 
 void CProgramContext::ShowError(unsigned id) {

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <string>
 
+namespace zw {
+class File;
+}
+
 class CProgramContext {
  public:
   CProgramContext() = default;
@@ -33,6 +37,10 @@ class CProgramContext {
 
   // The recent-file list the application keeps; a saved document joins it.
   virtual void AddToRecentFiles(const std::string& path) { (void)path; }
+  // Opens a side file a document names. The application also looks beside
+  // the document and in the program folder and finally asks the user; the
+  // stand-in opens the file where it is named.
+  virtual bool OpenLocatingFile(zw::File& file, const std::string& path, unsigned flags);
 
   std::string Section = "Corvane Edition";  // the settings section
   std::string ProductName;     // string 101

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/string.h>
+
 #include "platform/TextStyle.h"
 
 namespace zw {
@@ -84,6 +86,14 @@ class IUiServices {
     (void)choice;
     return false;
   }
+  // The Password dialog: shows `text` (what was typed last time, empty the
+  // first time) and leaves the entry as typed in it; false when cancelled.
+  // The text stays as typed, so characters without a Windows-1252 byte can
+  // be told apart from the ones they would be converted to.
+  virtual bool EnterPassword(wxString& text) {
+    (void)text;
+    return false;
+  }
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
 };
@@ -119,6 +129,7 @@ class WxUiServices : public IUiServices {
   bool ChooseColour(uint32_t& colour) override;
   bool ChooseFont(LogFont& font, COLORREF& colour) override;
   bool ChooseFile(const FileRequest& request, FileChoice* choice) override;
+  bool EnterPassword(wxString& text) override;
 };
 
 // Tests: answers queued in advance, every box recorded. A box with no queued
@@ -138,6 +149,8 @@ class ScriptedUi : public IUiServices {
   void Clear() {
     shown_.clear();
     answers_.clear();
+    passwords_.clear();
+    passwordPrompts_.clear();
   }
   int WaitDepth() const { return waitDepth_; }
 
@@ -195,8 +208,21 @@ class ScriptedUi : public IUiServices {
     *choice = next;
     return true;
   }
+  // Password dialog: queued entries in order; none queued means Cancel. The
+  // text each dialog opened with is recorded.
+  void QueuePassword(const wxString& text) { passwords_.push_back(text); }
+  const std::vector<wxString>& PasswordPrompts() const { return passwordPrompts_; }
+  bool EnterPassword(wxString& text) override {
+    passwordPrompts_.push_back(text);
+    if (passwords_.empty()) return false;
+    text = passwords_.front();
+    passwords_.pop_front();
+    return true;
+  }
 
  private:
+  std::deque<wxString> passwords_;
+  std::vector<wxString> passwordPrompts_;
   std::deque<std::string> saveFiles_;
   std::deque<uint32_t> colours_;
   std::deque<FontAnswer> fonts_;

@@ -70,7 +70,7 @@ class CZonewrightApp : public CProgramContext {
   bool LoadDialogImage(const std::string& name);
   // Opens a side file, looking for it beside the document, then in the
   // program folder, and finally asking the user.
-  bool OpenLocatingFile(zw::File& file, const std::string& path, unsigned flags);
+  bool OpenLocatingFile(zw::File& file, const std::string& path, unsigned flags) override;
   // Adds a path to the recent-file list and stores the list at once.
   void AddToRecentFiles(const std::string& path) override;
   // The start-up wizard.

@@ -737,7 +737,7 @@ TEST_F(CartographyLoad, ReloadReplacesTheFirstLoad) {
   EXPECT_TRUE(zw::test::ChainsConsistent(*doc));
 }
 
-TEST_F(CartographyLoad, NamedPasswordListStopsTheLoadBeforeAnyLayer) {
+TEST_F(CartographyLoad, AMissingPasswordListStopsTheLoadBeforeAnyLayer) {
   FixtureLayer a = MakeFixtureLayer(1, "Locked", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE);
   a.units = {SquareUnit("1", "", 0, 0)};
   Write({a});
@@ -757,7 +757,7 @@ TEST_F(CartographyLoad, NamedPasswordListStopsTheLoadBeforeAnyLayer) {
   doc->MarkModified();
 
   EXPECT_FALSE(Load());
-  EXPECT_EQ(MessagesWithText(zw::LoadString(10082)), 1);
+  EXPECT_TRUE(ui.PasswordPrompts().empty()) << "no list, no password to ask for";
   EXPECT_EQ(doc->LayerCount, 0);
   EXPECT_EQ(doc->UnitCount, 0);
   EXPECT_FALSE(doc->IsModified());
@@ -780,6 +780,7 @@ TEST_F(CartographyLoad, JournalWithoutPasswordListLoadsUnlocked) {
   EXPECT_EQ(g_pDoc, doc.get());
   EXPECT_EQ(doc->UnitCount, 1);
   EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_TRUE(ui.PasswordPrompts().empty());
 }
 
 TEST_F(CartographyLoad, MissingCartographyTableIsReported) {

@@ -22,17 +22,12 @@
 #include "shell/NamingTemplateDlg.h"
 #include "shell/SetupHierarchyPage.h"
 #include "shell/ZonewrightApp.h"
+#include "tests/support/DialogButtons.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
-void Click(wxWindow& dialog, int id) {
-  wxWindow* button = dialog.FindWindow(id);
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(button);
-  button->ProcessWindowEvent(click);
-}
+constexpr auto Click = &zw::test::ClickButton;
 
 void Choose(wxWindow& dialog, int id) {
   auto* radio = static_cast<wxRadioButton*>(dialog.FindWindow(id));

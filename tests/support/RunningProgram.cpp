@@ -48,11 +48,13 @@ void RunningProgramTest::PrepareNewUser() {
   CMainFrame::SetInitialRect(wxRect(0, 0, 1280, 860));
 }
 
-void RunningProgramTest::Start(const std::vector<std::string>& args, const std::function<void()>& started) {
+void RunningProgramTest::Start(const std::vector<std::string>& args, const std::function<void()>& started,
+                               bool waitForMap) {
   started_ = true;
   ASSERT_TRUE(theApp.InitInstance(args));
   ASSERT_NE(theApp.MainFrame, nullptr);
   if (started) started();
+  if (!waitForMap) return;
   ASSERT_TRUE(WaitFor([] { return g_pView && g_pView->MapReady; }));
   ASSERT_TRUE(MapSettled());
 }

@@ -31,10 +31,11 @@ class RunningProgramTest : public testing::Test {
   void TearDown() override;
   // The folders and settings of a new user; SetUp's first half.
   void PrepareNewUser();
-  // Starts the program with its command line and waits for its map; SetUp's
-  // second half. `started` runs once the start-up has returned, before the
-  // map loads (for what the load opens on the screen).
-  void Start(const std::vector<std::string>& args = {}, const std::function<void()>& started = {});
+  // Starts the program with its command line and waits for its map unless
+  // told not to; SetUp's second half. `started` runs once the start-up has
+  // returned, before the map loads (for what the load opens on the screen).
+  void Start(const std::vector<std::string>& args = {}, const std::function<void()>& started = {},
+             bool waitForMap = true);
   // Tests that watch the start itself start the program themselves.
   bool startInSetUp = true;
 
