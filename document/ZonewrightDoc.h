@@ -206,6 +206,9 @@ class CZonewrightDoc : public wxEvtHandler {
   // with the frame's commands in shell/).
   void OnFileClose();
   void OnFileSaveAs();
+  // Alignment > Alignment from Data Source: the wizard's data-source steps
+  // into this document (defined with the wizard in shell/).
+  void OnAlignmentFromDataSource();
   // Save As; false when the chooser was cancelled or the save did not happen.
   bool DoFileSaveAs();
   // The document's title: its file name without folder, cut before the first '.'.

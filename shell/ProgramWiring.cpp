@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCmdFileClose = 57602, kCmdFileSaveAs = 57604;
+constexpr int kCmdFileClose = 57602, kCmdFileSaveAs = 57604, kCmdAlignmentFromDataSource = 32820;
 
 class CProgramViewHost : public IViewHost {
  public:
@@ -100,6 +100,7 @@ void BindDocumentCommands(CZonewrightDoc* doc) {
   zw::BindCommand(*doc, kCmdFileSaveAs, [doc] { doc->OnFileSaveAs(); });
   // The close may delete the document; nothing touches it afterwards.
   zw::BindCommand(*doc, kCmdFileClose, [doc] { doc->OnFileClose(); });
+  zw::BindCommand(*doc, kCmdAlignmentFromDataSource, [doc] { doc->OnAlignmentFromDataSource(); });
 }
 
 }  // namespace

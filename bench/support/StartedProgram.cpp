@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "shell/MainFrame.h"
 #include "shell/ZonewrightApp.h"
+#include "tests/support/StartupWizardAnswers.h"
 
 namespace zw::bench {
 
@@ -47,7 +48,10 @@ StartedProgram::StartedProgram(const std::string& programDir, const std::string&
   theApp = CZonewrightApp();
   theApp.SplashSeconds = -1;
   CMainFrame::SetInitialRect(wxRect(0, 0, 1600, 1000));
-  ready_ = theApp.InitInstance({}) && RunLoopUntil(MapOnScreen);
+  zw::test::AnswerStartupWizardWithEmptyDocument();
+  ready_ = theApp.InitInstance({});
+  zw::test::StopAnsweringStartupWizard();
+  ready_ = ready_ && RunLoopUntil(MapOnScreen);
 }
 
 StartedProgram::~StartedProgram() {

@@ -84,7 +84,7 @@ const Entry kEntries[] = {
     {11051, "Hierarchy", "Add Folder &Below", "", "", true},
     {11023, "Hierarchy", "&Delete Item", "", "Delete the current hierarchy item", false},
     {11024, "Hierarchy", "&Rename Item", "", "Rename the current hierarchy item", false},
-    {32820, "Alignment", "Alignment from &Data Source...", "", "Choose the data fields for your alignment.", false},
+    {32820, "Alignment", "Alignment from &Data Source...", "", "Choose the data fields for your alignment.", true},
     {32840, "Alignment", "&Auto Align...", "", "Automatically assign open map objects.", false},
     {57667, "Help", "&Contents and Index...", "", "List Help topics", true},
     {32884, "Help", "&Tutorial...", "", "", true},

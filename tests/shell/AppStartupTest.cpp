@@ -25,6 +25,7 @@
 #include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
 #include "shell/ZonewrightApp.h"
+#include "tests/support/StartupWizardAnswers.h"
 #include "tests/support/CartographyFixture.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/shell/WindowCapture.h"
@@ -118,12 +119,15 @@ class AppTest : public zw::test::ProgramTest {
     // Away from the corner where other tests on the display open windows.
     CMainFrame::SetInitialRect(wxRect(790, 560, 800, 620));
     theApp.SplashSeconds = -1;
+    // These tests are not about the wizard: it makes a new, empty document.
+    zw::test::AnswerStartupWizardWithEmptyDocument();
     zw::SetLinkLauncher([this](const std::string& url) {
       launched.push_back(url);
       return true;
     });
   }
   void TearDown() override {
+    zw::test::StopAnsweringStartupWizard();
     CMainFrame::SetInitialRect(wxRect());
     if (g_pDoc) {
       g_pDoc->SetModifiedFlag(false);
@@ -235,7 +239,7 @@ TEST_F(AppTest, StartUpWithAnEmptyConfigShowsTheMainFrameAndAnEmptyDocument) {
   EXPECT_TRUE(theApp.AskHierarchySetup);
   ASSERT_NE(theApp.RecentFiles(), nullptr);
   EXPECT_EQ(theApp.RecentFiles()->GetMaxFiles(), 4u);
-  // The wizard's stand-in made a new, empty, untitled document on the map.
+  // The wizard made a new, empty, untitled document on the map.
   ASSERT_NE(g_pDoc, nullptr);
   ASSERT_NE(g_pView, nullptr);
   EXPECT_FALSE(theApp.NoDocument);

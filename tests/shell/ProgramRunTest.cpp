@@ -33,6 +33,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/shell/WindowCapture.h"
 #include "tests/support/ScreenInput.h"
+#include "tests/support/StartupWizardAnswers.h"
 
 namespace {
 
@@ -90,7 +91,10 @@ class ProgramRun : public zw::test::ProgramTest {
   }
   // Starts the program as the user does and waits for the map.
   void Start(std::vector<std::string> args = {}) {
-    ASSERT_TRUE(theApp.InitInstance(args));
+    zw::test::AnswerStartupWizardWithEmptyDocument();
+    const bool initialised = theApp.InitInstance(args);
+    zw::test::StopAnsweringStartupWizard();
+    ASSERT_TRUE(initialised);
     ASSERT_NE(theApp.MainFrame, nullptr);
     ASSERT_TRUE(WaitFor([] { return g_pView && g_pView->MapReady; }));
     Pump();

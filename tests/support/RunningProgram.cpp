@@ -15,6 +15,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
 #include "platform/Settings.h"
+#include "tests/support/StartupWizardAnswers.h"
 #include "resources/CommandIds.h"
 #include "platform/gui/ImageObject.h"
 #include "shell/MainFrame.h"
@@ -51,7 +52,11 @@ void RunningProgramTest::PrepareNewUser() {
 void RunningProgramTest::Start(const std::vector<std::string>& args, const std::function<void()>& started,
                                bool waitForMap) {
   started_ = true;
-  ASSERT_TRUE(theApp.InitInstance(args));
+  // Not about the wizard: its way to a new, empty document.
+  AnswerStartupWizardWithEmptyDocument();
+  const bool initialised = theApp.InitInstance(args);
+  StopAnsweringStartupWizard();
+  ASSERT_TRUE(initialised);
   ASSERT_NE(theApp.MainFrame, nullptr);
   if (started) started();
   if (!waitForMap) return;

@@ -1,0 +1,32 @@
+// Small pieces every start-up wizard page uses: its pictures, its texts
+// with the product name, and how a page is run and ended.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <string>
+
+#include "platform/gui/ImageObject.h"
+
+class wxDC;
+
+namespace zw {
+
+// The page results the wizard understands.
+inline constexpr int kPageCancel = 2;
+inline constexpr int kPageFinish = 4;
+inline constexpr int kPageBack = 1192;
+inline constexpr int kPageNext = 1193;
+
+// A picture of "dlgimage.bin", copied for the page; invalid when missing.
+BTCImageData LoadWizardPicture(const std::string& name);
+// Draws a picture with `transparent` (a COLORREF) left out, at its own size.
+void DrawWizardPicture(wxDC& dc, const BTCImageData& picture, int x, int y, uint32_t transparent);
+// String `id` with its "%s" replaced by `value` (the product name when empty).
+wxString PageText(unsigned id, const std::string& value = std::string());
+// Shows a page modally. Esc and the close box (wxID_CANCEL) are Cancel.
+int RunWizardPage(wxDialog& page);
+// Ends a page with `result`, also when it was shown without a modal loop.
+void EndWizardPage(wxDialog& page, int result);
+
+}  // namespace zw
