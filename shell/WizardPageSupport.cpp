@@ -20,9 +20,11 @@ void DrawWizardPicture(wxDC& dc, const BTCImageData& picture, int x, int y, uint
 wxString PageText(unsigned id, const std::string& value) {
   std::string text = LoadString(id);
   const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value.empty() ? theApp.ProductName : value);
+  if (at != std::string::npos) text.replace(at, 2, value);
   return FromCp1252(text);
 }
+
+wxString PageText(unsigned id) { return PageText(id, theApp.ProductName); }
 
 int RunWizardPage(wxDialog& page) {
   const int result = ShowModalDialog(page);

@@ -22,8 +22,9 @@ inline constexpr int kPageNext = 1193;
 BTCImageData LoadWizardPicture(const std::string& name);
 // Draws a picture with `transparent` (a COLORREF) left out, at its own size.
 void DrawWizardPicture(wxDC& dc, const BTCImageData& picture, int x, int y, uint32_t transparent);
-// String `id` with its "%s" replaced by `value` (the product name when empty).
-wxString PageText(unsigned id, const std::string& value = std::string());
+// String `id` with its "%s" replaced by `value`, or by the product name.
+wxString PageText(unsigned id, const std::string& value);
+wxString PageText(unsigned id);
 // Shows a page modally. Esc and the close box (wxID_CANCEL) are Cancel.
 int RunWizardPage(wxDialog& page);
 // Ends a page with `result`, also when it was shown without a modal loop.

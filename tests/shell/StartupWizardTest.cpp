@@ -141,6 +141,7 @@ TEST_F(StartupWizard, RunsAtStartUpAndTheStartPageSwitchesItsButtonsByTheChoice)
     EXPECT_EQ(page.Radio(1044)->GetLabel(), "Open an existing Zonewright document");
     EXPECT_EQ(page.Radio(1045)->GetLabel(), "Create a new Zonewright document");
     EXPECT_FALSE(page.Radio(1046)->IsEnabled()) << "no previous session";
+    EXPECT_EQ(page.Radio(1046)->GetLabel(), "Restore the previous session:\n     ");
     EXPECT_TRUE(page.Radio(1044)->GetValue());
     EXPECT_TRUE(page.FindWindow(4)->IsEnabled());
     EXPECT_FALSE(page.FindWindow(1193)->IsEnabled());
