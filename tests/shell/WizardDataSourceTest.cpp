@@ -33,6 +33,8 @@ const char* kTerritoryTable =
     "02001,South,Lowland,East\r\n";
 
 wxImage CapturePage(wxWindow& page) {
+  // Other tests' windows on the display must not cover the page.
+  page.Raise();
   page.Update();
   Settle(20);
   const wxSize size = page.GetClientSize();

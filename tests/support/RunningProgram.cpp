@@ -53,9 +53,9 @@ void RunningProgramTest::Start(const std::vector<std::string>& args, const std::
                                bool waitForMap) {
   started_ = true;
   // Not about the wizard: its way to a new, empty document.
-  AnswerStartupWizardWithEmptyDocument();
+  if (answerWizard) AnswerStartupWizardWithEmptyDocument();
   const bool initialised = theApp.InitInstance(args);
-  StopAnsweringStartupWizard();
+  if (answerWizard) StopAnsweringStartupWizard();
   ASSERT_TRUE(initialised);
   ASSERT_NE(theApp.MainFrame, nullptr);
   if (started) started();

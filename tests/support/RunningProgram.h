@@ -38,6 +38,8 @@ class RunningProgramTest : public testing::Test {
              bool waitForMap = true);
   // Tests that watch the start itself start the program themselves.
   bool startInSetUp = true;
+  // Tests not about the start-up wizard take its way to a new, empty document.
+  bool answerWizard = true;
 
   // False (and the test skipped) when the build has no default cartography.
   bool Started() const { return started_; }
