@@ -62,16 +62,9 @@ CWizardDataSourcePage::CWizardDataSourcePage(wxWindow* parent, wxWindow* centreO
 
 void CWizardDataSourcePage::BuildControls() {
   auto* body = new wxBoxSizer(wxHORIZONTAL);
-  const wxSize pictureSize = picture_.IsValid() ? wxSize(picture_.GetWidth(), picture_.GetHeight()) : wxSize(120, 150);
-  pictureFrame_ = new wxStaticText(this, ID_PICTURE_FRAME, wxString(), wxDefaultPosition, pictureSize);
-  pictureFrame_->SetMinSize(pictureSize);
-  body->Add(pictureFrame_, 0, wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
-
+  pictureFrame_ = zw::AddPictureFrame(*this, *body, ID_PICTURE_FRAME, picture_);
   auto* column = new wxBoxSizer(wxVERTICAL);
-  const wxSize title = BitmapSize(kTitleBitmap, wxSize(1, 1));
-  auto* titlePos = new wxStaticText(this, ID_TITLE_POS, wxString(), wxDefaultPosition, title);
-  titlePos->SetMinSize(title);
-  column->Add(titlePos, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
+  zw::AddTitlePosition(*this, *column, ID_TITLE_POS, kTitleBitmap);
   auto* instruction = new wxStaticText(this, ID_INSTRUCTION, zw::PageText(269));
   instruction->Wrap(FromDIP(420));
   column->Add(instruction, 0, wxTOP, 8);

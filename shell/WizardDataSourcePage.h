@@ -80,7 +80,7 @@ class CWizardDataSourcePage : public wxDialog {
   CWizardTextList* layers_ = nullptr;
   wxStaticText* fieldMarkerPos_ = nullptr;
   wxStaticText* layerMarkerPos_ = nullptr;
-  wxStaticText* pictureFrame_ = nullptr;
+  wxWindow* pictureFrame_ = nullptr;
   wxButton* back_ = nullptr;
   wxButton* next_ = nullptr;
   wxButton* finish_ = nullptr;

@@ -40,17 +40,9 @@ CWizardFieldsPage::CWizardFieldsPage(wxWindow* parent, wxWindow* centreOn)
   picture_ = zw::LoadWizardPicture("Hierarchy (large).bmp");
 
   auto* body = new wxBoxSizer(wxHORIZONTAL);
-  const wxSize pictureSize = picture_.IsValid() ? wxSize(picture_.GetWidth(), picture_.GetHeight()) : wxSize(120, 150);
-  pictureFrame_ = new wxStaticText(this, ID_PICTURE_FRAME, wxString(), wxDefaultPosition, pictureSize);
-  pictureFrame_->SetMinSize(pictureSize);
-  body->Add(pictureFrame_, 0, wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
-
+  pictureFrame_ = zw::AddPictureFrame(*this, *body, ID_PICTURE_FRAME, picture_);
   auto* column = new wxBoxSizer(wxVERTICAL);
-  const wxBitmap& titleBitmap = zw::DialogBitmap(kTitleBitmap);
-  const wxSize title = titleBitmap.IsOk() ? titleBitmap.GetSize() : wxSize(1, 1);
-  auto* titlePos = new wxStaticText(this, ID_TITLE_POS, wxString(), wxDefaultPosition, title);
-  titlePos->SetMinSize(title);
-  column->Add(titlePos, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
+  zw::AddTitlePosition(*this, *column, ID_TITLE_POS, kTitleBitmap);
   auto* intro = new wxStaticText(this, wxID_ANY,
                                  "In the boxes below, select the fields in your linked data source that contain sales "
                                  "hierarchy information.  The hierarchy must be built from the bottom upward.  Use "

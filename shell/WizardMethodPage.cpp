@@ -27,10 +27,7 @@ CWizardMethodPage::CWizardMethodPage(wxWindow* parent, wxWindow* centreOn)
   tablePicture_ = zw::LoadWizardPicture("AssignedMap.bmp");
 
   auto* column = new wxBoxSizer(wxVERTICAL);
-  const wxSize title = zw::DialogBitmap(kTitleBitmap).IsOk() ? zw::DialogBitmap(kTitleBitmap).GetSize() : wxSize(1, 1);
-  auto* titlePos = new wxStaticText(this, ID_TITLE_POS, wxString(), wxDefaultPosition, title);
-  titlePos->SetMinSize(title);
-  column->Add(titlePos, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
+  zw::AddTitlePosition(*this, *column, ID_TITLE_POS, kTitleBitmap);
 
   fromScratch_ = new wxRadioButton(this, ID_FROM_SCRATCH, "Create a new document from scratch:", wxDefaultPosition,
                                    wxDefaultSize, wxRB_GROUP);

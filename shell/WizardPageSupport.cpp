@@ -1,6 +1,10 @@
 #include "shell/WizardPageSupport.h"
 
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
 #include "platform/Text.h"
+#include "platform/gui/DialogBitmaps.h"
 #include "platform/gui/ModalDialog.h"
 #include "resources/StringTable.h"
 #include "shell/ZonewrightApp.h"
@@ -25,6 +29,23 @@ wxString PageText(unsigned id, const std::string& value) {
 }
 
 wxString PageText(unsigned id) { return PageText(id, theApp.ProductName); }
+
+wxWindow* AddPictureFrame(wxDialog& page, wxSizer& row, int id, const BTCImageData& picture) {
+  const wxSize size = picture.IsValid() ? wxSize(picture.GetWidth(), picture.GetHeight()) : wxSize(120, 150);
+  auto* frame = new wxStaticText(&page, id, wxString(), wxDefaultPosition, size);
+  frame->SetMinSize(size);
+  row.Add(frame, 0, wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
+  return frame;
+}
+
+wxWindow* AddTitlePosition(wxDialog& page, wxSizer& column, int id, int bitmapId) {
+  const wxBitmap& bitmap = DialogBitmap(bitmapId);
+  const wxSize size = bitmap.IsOk() ? bitmap.GetSize() : wxSize(1, 1);
+  auto* position = new wxStaticText(&page, id, wxString(), wxDefaultPosition, size);
+  position->SetMinSize(size);
+  column.Add(position, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
+  return position;
+}
 
 int RunWizardPage(wxDialog& page) {
   const int result = ShowModalDialog(page);

@@ -9,6 +9,8 @@
 #include "platform/gui/ImageObject.h"
 
 class wxDC;
+class wxSizer;
+class wxWindow;
 
 namespace zw {
 
@@ -25,6 +27,10 @@ void DrawWizardPicture(wxDC& dc, const BTCImageData& picture, int x, int y, uint
 // String `id` with its "%s" replaced by `value`, or by the product name.
 wxString PageText(unsigned id, const std::string& value);
 wxString PageText(unsigned id);
+// The hidden frame that places a page's side picture, added to `row`.
+wxWindow* AddPictureFrame(wxDialog& page, wxSizer& row, int id, const BTCImageData& picture);
+// The hidden static that places a page's title picture, added to `column`.
+wxWindow* AddTitlePosition(wxDialog& page, wxSizer& column, int id, int bitmapId);
 // Shows a page modally. Esc and the close box (wxID_CANCEL) are Cancel.
 int RunWizardPage(wxDialog& page);
 // Ends a page with `result`, also when it was shown without a modal loop.

@@ -36,16 +36,9 @@ CWizardStartPage::CWizardStartPage(wxWindow* parent, wxWindow* centreOn)
       centreOn_(centreOn) {
   picture_ = zw::LoadWizardPicture("ZWwizard.bmp");
   auto* body = new wxBoxSizer(wxHORIZONTAL);
-  const wxSize pictureSize = picture_.IsValid() ? wxSize(picture_.GetWidth(), picture_.GetHeight()) : wxSize(120, 150);
-  pictureFrame_ = new wxStaticText(this, ID_PICTURE_FRAME, wxString(), wxDefaultPosition, pictureSize);
-  pictureFrame_->SetMinSize(pictureSize);
-  body->Add(pictureFrame_, 0, wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
-
+  pictureFrame_ = zw::AddPictureFrame(*this, *body, ID_PICTURE_FRAME, picture_);
   auto* column = new wxBoxSizer(wxVERTICAL);
-  const wxSize title = zw::DialogBitmap(kTitleBitmap).IsOk() ? zw::DialogBitmap(kTitleBitmap).GetSize() : wxSize(1, 1);
-  auto* titlePos = new wxStaticText(this, ID_TITLE_POS, wxString(), wxDefaultPosition, title);
-  titlePos->SetMinSize(title);
-  column->Add(titlePos, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 10);
+  zw::AddTitlePosition(*this, *column, ID_TITLE_POS, kTitleBitmap);
   open_ = new wxRadioButton(this, ID_OPEN, wxString(), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
   create_ = new wxRadioButton(this, ID_CREATE, wxString());
   restore_ = new wxRadioButton(this, ID_RESTORE, wxString());

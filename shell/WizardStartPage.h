@@ -48,6 +48,6 @@ class CWizardStartPage : public wxDialog {
   wxCheckBox* showAtStartup_ = nullptr;
   wxButton* next_ = nullptr;
   wxButton* finish_ = nullptr;
-  wxStaticText* pictureFrame_ = nullptr;
+  wxWindow* pictureFrame_ = nullptr;
   BTCImageData picture_;
 };
