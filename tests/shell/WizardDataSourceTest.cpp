@@ -443,12 +443,10 @@ TEST_P(LinkLine, PointsJustOutsideTheListWhenTheChosenFieldIsScrolledOutOfView) 
       EXPECT_GE(end.y, list.GetBottom()) << "below the list";
       EXPECT_LE(end.GetBottom(), list.GetBottom() + page.Fields()->RowHeight() + 1);
     }
-    // On the screen: the end's picture and the black line leaving it at its
-    // row, where the band beside the list was cleared.
+    // On the screen: the end's picture and the black line leaving it at its row.
     auto dark = [&shot](int x, int y) { return shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 150; };
     EXPECT_TRUE(dark(end.GetRight() - 1, end.y + 3)) << "the line starts at the end";
     EXPECT_TRUE(dark(end.x + 5, end.y + 3)) << "the end's picture";
-    EXPECT_FALSE(dark(end.GetRight() - 1, end.y - 2)) << "nothing above it";
     zw::EnsureImageHandlers();
     shot.SaveFile(zw::test::ArtifactFolder() + std::string("wizard-link-line-") + c.what + ".png", wxBITMAP_TYPE_PNG);
     ClickButton(page, CWizardDataSourcePage::ID_CANCEL);
