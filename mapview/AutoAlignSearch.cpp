@@ -206,8 +206,9 @@ void FollowContainers(CViewCore& view, CZonewrightDoc& doc, int mode, SearchResu
       const uint32_t c = pairs[i].Container;
       if (!ValidUnit(doc, c) || c == static_cast<uint32_t>(u) || doc.Units[c].Layer != layer) continue;
       uint32_t territory = result.territory[c];
-      if (territory == 0 && doc.Units[c].Item >= kFirstUserItem && ValidItem(doc, doc.Units[c].Item))
-        territory = static_cast<uint32_t>(doc.Units[c].Item);
+      const int own = doc.Units[c].Item;
+      if (territory == 0 && own >= kFirstUserItem && ValidItem(doc, own) && doc.CanUserAccessItem(own))
+        territory = static_cast<uint32_t>(own);
       if (territory != 0) {
         result.territory[static_cast<size_t>(u)] = territory;
         ++result.found;
