@@ -18,6 +18,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/AutoAlignSearch.h"
 #include "mapview/ZonewrightView.h"
+#include "platform/StatusServices.h"
 #include "tests/support/AutoAlignReference.h"
 
 namespace {
@@ -53,9 +54,14 @@ LoadedMap::Writer SquaresWriter(int units) {
   };
 }
 
-// Every (units / assigned)-th unit goes to one of 30 territories in turn.
-bool Prepare(LoadedMap& map, int units, int assigned) {
-  if (!map.loaded || map.doc->UnitCount != units) return false;
+// The benchmark's map (arguments: units, assigned) with every
+// (units / assigned)-th unit in one of 30 territories in turn.
+bool Prepare(benchmark::State& state, LoadedMap& map) {
+  const int units = static_cast<int>(state.range(0)), assigned = static_cast<int>(state.range(1));
+  if (!map.loaded || map.doc->UnitCount != units) {
+    state.SkipWithError("the synthetic map did not load");
+    return false;
+  }
   CZonewrightView& view = *map.view;
   if (view.AlignmentLayer < 1) view.AlignmentLayer = 1;
   view.CurrentLevel = LEVEL_TERRITORY;
@@ -77,12 +83,8 @@ int Found(const std::vector<uint32_t>& table) {
 }
 
 void BM_AutoAlignSearch(benchmark::State& state) {
-  const int units = static_cast<int>(state.range(0)), assigned = static_cast<int>(state.range(1));
-  LoadedMap map(SquaresWriter(units));
-  if (!Prepare(map, units, assigned)) {
-    state.SkipWithError("the synthetic map did not load");
-    return;
-  }
+  LoadedMap map(SquaresWriter(static_cast<int>(state.range(0))));
+  if (!Prepare(state, map)) return;
   int found = 0;
   for (auto _ : state) {
     const zw::autoalign::SearchResult result =
@@ -99,39 +101,56 @@ BENCHMARK(BM_AutoAlignSearch)
     ->Args({499999, 5000})
     ->Unit(benchmark::kMillisecond);
 
+// Times each progress bar the command shows: the search's, then the
+// assignment's.
+class ProgressClock : public RecordingStatusHost {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void CreateProgressControl() override {
+    RecordingStatusHost::CreateProgressControl();
+    began_ = Clock::now();
+  }
+  void DestroyProgressControl() override {
+    RecordingStatusHost::DestroyProgressControl();
+    bars.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began_).count());
+  }
+  std::vector<double> bars;  // milliseconds each bar lasted
+
+ private:
+  Clock::time_point began_;
+};
+
 // The command's run: the search, then every unit found assigned (undone
 // between iterations, outside the timing).
 void BM_AutoAlignCommand(benchmark::State& state) {
-  const int units = static_cast<int>(state.range(0)), assigned = static_cast<int>(state.range(1));
-  LoadedMap map(SquaresWriter(units));
-  if (!Prepare(map, units, assigned)) {
-    state.SkipWithError("the synthetic map did not load");
-    return;
-  }
+  LoadedMap map(SquaresWriter(static_cast<int>(state.range(0))));
+  if (!Prepare(state, map)) return;
   CZonewrightView& view = *map.view;
-  double searchMs = 0, wholeMs = 0;
+  ProgressClock clock;
+  SetStatusBarHost(&clock);
+  double searchMs = 0, assignMs = 0, wholeMs = 0;
   int aligned = 0;
   for (auto _ : state) {
+    clock.bars.clear();
     const auto t0 = std::chrono::steady_clock::now();
-    const zw::autoalign::SearchResult result =
-        zw::autoalign::FindNearestTerritories(view, zw::autoalign::kModeAll, DBL_MAX, {});
-    const auto t1 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(result.found);
     view.AutoAlignLimit = DBL_MAX;
     view.AutoAlign(zw::autoalign::kModeAll);
-    const auto t2 = std::chrono::steady_clock::now();
-    searchMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    wholeMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    wholeMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (clock.bars.size() == 2) {
+      searchMs += clock.bars[0];
+      assignMs += clock.bars[1];
+    }
     state.PauseTiming();
     aligned = 0;
     for (int u = 1; u <= map.doc->UnitCount; ++u) aligned += map.doc->Units[u].Item >= kFirstUserItem;
     view.OnEditUndo();
     state.ResumeTiming();
   }
+  SetStatusBarHost(nullptr);
   const double n = static_cast<double>(state.iterations());
   state.counters["search_ms"] = searchMs / n;
+  state.counters["assignment_ms"] = assignMs / n;
   state.counters["command_ms"] = wholeMs / n;
-  state.counters["assignment_ms"] = (wholeMs - searchMs) / n;
   state.counters["assigned_after"] = aligned;
 }
 BENCHMARK(BM_AutoAlignCommand)
@@ -143,12 +162,8 @@ BENCHMARK(BM_AutoAlignCommand)
 
 // The scan the grids stand in for, and whether both agree.
 void BM_AutoAlignReferenceScan(benchmark::State& state) {
-  const int units = static_cast<int>(state.range(0)), assigned = static_cast<int>(state.range(1));
-  LoadedMap map(SquaresWriter(units));
-  if (!Prepare(map, units, assigned)) {
-    state.SkipWithError("the synthetic map did not load");
-    return;
-  }
+  LoadedMap map(SquaresWriter(static_cast<int>(state.range(0))));
+  if (!Prepare(state, map)) return;
   std::vector<uint32_t> reference;
   for (auto _ : state) reference = zw::test::ReferenceSearch(*map.view, zw::autoalign::kModeAll, DBL_MAX);
   const zw::autoalign::SearchResult result =
