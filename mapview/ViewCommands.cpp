@@ -144,4 +144,5 @@ void CZonewrightView::BindCommandEvents() {
     const int item = Around().SelectedTreeItem();
     e.Enable(doc && item > 3 && ValidItem(*doc, item));
   });
+  BindAutoAlignCommand();
 }

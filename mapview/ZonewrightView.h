@@ -129,6 +129,17 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // kind stands for all shapes) once their slots were cleared.
   void DropAnnotationUndoRecords(uint32_t kind);
 
+  // --- Auto Align (AutoAlign.cpp, AutoAlignRegion.cpp) ------------------------
+  // Alignment > Auto Align...: the dialog, then the run or the region tool.
+  void BindAutoAlignCommand();
+  void OnAlignmentAutoAlign();
+  // Its rule: a user territory the user may access and the unassigned one
+  // both have members on the alignment layer.
+  bool AutoAlignAllowed();
+  // The run in a mode of zw::autoalign: the search, then the units found
+  // assigned as one undo group; Esc during the search changes nothing.
+  void AutoAlign(int mode);
+
   // --- mouse input and the Alignment tool (MouseInput.cpp, AlignmentTool.cpp)
   void BindMouseEvents();
   // The handlers of the window's mouse messages; keys are the event's
@@ -439,7 +450,7 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // --- display and editing state of the window (the rest: CViewCore) ----------
   int32_t TrackKind = 0, HitKind = 0, HitIndex = 0;
   RectL TrackRect = {};
-  double AutoAlignLimit = 0;
+  double AutoAlignLimit = DBL_MAX;  // in the unit the view shows
   COLORREF DefaultFill = 0;
   int32_t GraphicFormat = -1;
   std::string GraphicPath;

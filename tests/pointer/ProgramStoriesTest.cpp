@@ -4,6 +4,8 @@
 // screen, and what the screen shows is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/radiobut.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <string>
@@ -11,6 +13,7 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/AutoAlignDlg.h"
 #include "mapview/QueryResultsWnd.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
@@ -81,6 +84,8 @@ constexpr const char* kMohave = "04015";      // Arizona
 constexpr const char* kSweetwater = "56037";  // Wyoming
 constexpr const char* kPhillips = "30071";    // Montana
 constexpr const char* kHarney = "41025";      // Oregon
+constexpr const char* kAroostook = "23003";   // Maine
+constexpr const char* kPenobscot = "23019";   // Maine
 
 TEST_F(ProgramStories, TheAlignmentToolAssignsAClickedCountyToTheTerritoryNamedInTheDestinationDialog) {
   const int nye = County(kNye);
@@ -385,6 +390,53 @@ TEST_F(ProgramStories, CtrlZThreeTimesUndoesTheLastThreeActionsOneByOne) {
     EXPECT_EQ(ShownAt(counties[k]), FromColorref(Doc()->Items[3].Colour));
   }
   EXPECT_EQ(Doc()->Units[County(kNye)].Item, team) << "the first action stays";
+}
+
+TEST_F(ProgramStories, AutoAlignGivesEveryUnassignedCountyTheNearestTerritoryAndUndoesWhole) {
+  PickAlignmentTool();
+  const int west = AlignCounty(County(kNye), "West Team");
+  const int east = AlignCounty(County(kAroostook), "East Team");
+  const int mohave = County(kMohave), penobscot = County(kPenobscot);
+  const int layer = View()->AlignmentLayer;
+  auto unassigned = [&] {
+    int n = 0;
+    for (int u = 1; u <= Doc()->UnitCount; ++u) n += Doc()->Units[u].Layer == layer && Doc()->Units[u].Item < 4;
+    return n;
+  };
+  ASSERT_GT(unassigned(), 3000);
+
+  // Alignment > Auto Align..., all unassigned map objects, OK.
+  input.WhenMenuOpens([this](const wxRect&) {
+    input.WhenWindowOpens([this](const wxRect&) {
+      CAutoAlignDlg* dialog = nullptr;
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CAutoAlignDlg*>(w)) dialog = d;
+      ASSERT_NE(dialog, nullptr);
+      input.Click(dialog->AllButton()->GetScreenRect().GetPosition() + wxPoint(8, 8));
+      input.Click(dialog->FindWindow(wxID_OK)->GetScreenRect().GetPosition() + wxPoint(8, 8));
+    });
+    input.Key('a');
+  });
+  input.MoveTo(ViewOnScreen().GetPosition() + wxPoint(60, 60));
+  {
+    wxUIActionSimulator keys;
+    keys.Char('a', wxMOD_ALT);
+  }
+  ASSERT_TRUE(WaitFor([&] { return unassigned() == 0; })) << unassigned() << " counties left";
+  EXPECT_EQ(Doc()->Units[mohave].Item, west);
+  EXPECT_EQ(Doc()->Units[penobscot].Item, east);
+  EXPECT_EQ(ShownAt(mohave), FromColorref(Doc()->Items[west].Colour));
+  EXPECT_EQ(ShownAt(penobscot), FromColorref(Doc()->Items[east].Colour));
+  Screenshot("story-auto-align");
+
+  // One Ctrl+Z takes the whole run back, and only the run.
+  input.MoveTo(ViewOnScreen().GetPosition() + wxPoint(20, 20));
+  input.Key('z', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return unassigned() > 3000; }));
+  EXPECT_EQ(Doc()->Units[mohave].Item, 3);
+  EXPECT_EQ(Doc()->Units[County(kNye)].Item, west);
+  EXPECT_EQ(Doc()->Units[County(kAroostook)].Item, east);
+  EXPECT_EQ(ShownAt(mohave), FromColorref(Doc()->Items[3].Colour));
 }
 
 TEST_F(ProgramStories, ThreeWheelNotchesLeaveTheMapAsAFullDrawingShowsIt) {
