@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -240,23 +241,24 @@ void CLayersPage::ChangeAlignmentLayer(int layer) {
   UpdateLayerState(FindLayerNode(layer));
   UpdateLayerState(FindLayerNode(old));
 
-  // The extent is the new layer's; the map keeps its centre and scale.
-  float oldExtent[4];
-  std::copy(std::begin(view.Extent), std::end(view.Extent), oldExtent);
+  // The extent is the new layer's; the map keeps its centre and scale: the
+  // zoom is the one that shows as much of the map over the new extent.
+  view.PrepareMapDC(nullptr);
+  const double halfBefore = view.HalfWidth;
   const float centreX = view.CenterX, centreY = view.CenterY, zoom = view.Zoom;
   view.ZoomToFullExtent(false);
   view.CenterX = centreX;
   view.CenterY = centreY;
+  view.Zoom = 1.0f;
+  view.PrepareMapDC(nullptr);
+  const double halfAtOne = view.HalfWidth;
   view.Zoom = zoom;
-  const double oldW = static_cast<double>(oldExtent[1]) - oldExtent[0];
-  const double oldH = static_cast<double>(oldExtent[3]) - oldExtent[2];
-  const double newW = static_cast<double>(view.Extent[1]) - view.Extent[0];
-  const double newH = static_cast<double>(view.Extent[3]) - view.Extent[2];
-  // A flat extent has no ratio: the zoom stays as it was.
-  if (oldW > 0 && oldH > 0 && newW > 0 && newH > 0) {
-    const double z = zoom / std::max(oldW / newW, oldH / newH);
-    if (std::isfinite(z) && z > 0) view.Zoom = static_cast<float>(z);
+  // A flat extent has no scale: the zoom stays as it was.
+  if (halfBefore > 0 && halfAtOne > 0) {
+    const double z = halfAtOne / halfBefore;
+    if (std::isfinite(z) && z > 0 && z < FLT_MAX) view.Zoom = static_cast<float>(z);
   }
+  view.PrepareMapDC(nullptr);
 
   // Membership counts on the alignment layer: links and icons are stale.
   for (int i = 1; i <= doc.ItemCount && doc.Items; ++i) doc.Items[i].LinkedUnit = 0;
