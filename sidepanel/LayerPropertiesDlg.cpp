@@ -42,18 +42,29 @@ CLayerPropertiesDlg::CLayerPropertiesDlg(wxWindow* parent, CLayersPage* page)
     : wxDialog(parent, kTemplateId, "Layer Properties"), page_(page) {
   AlignmentLayer = g_pView ? g_pView->AlignmentLayer : -1;
   auto place = [this](wxWindow* w, int x, int y, int width, int height) {
-    const wxRect r = DialogRect(x, y, width, height);
+    wxRect r = DialogRect(x, y, width, height);
+    // A check box or radio button never gets less than its box and text.
+    if (dynamic_cast<wxCheckBox*>(w) || dynamic_cast<wxRadioButton*>(w)) {
+      const wxSize best = w->GetBestSize();
+      r.width = std::max(r.width, best.x);
+      r.height = std::max(r.height, best.y);
+    }
     w->SetSize(r);
   };
+  // The toolkit's font is wider than the template's: a one-line label
+  // takes the width its text needs.
   auto text = [&](const wxString& label, int x, int y, int w, int h) {
-    place(new wxStaticText(this, wxID_ANY, label), x, y, w, h);
+    auto* t = new wxStaticText(this, wxID_ANY, label);
+    wxRect r = DialogRect(x, y, w, h);
+    if (h < 10) r.width = std::max(r.width, t->GetBestSize().x);
+    t->SetSize(r);
   };
   auto group = [&](const wxString& label, int x, int y, int w, int h) {
     place(new wxStaticBox(this, wxID_ANY, label), x, y, w, h);
   };
   auto radio = [&](int id, const wxString& label, int x, int y, int w, bool first) {
     auto* r = new wxRadioButton(this, id, label, wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0);
-    place(r, x, y, w, 10);
+    place(r, x, y, w, 11);
     Bind(wxEVT_RADIOBUTTON, [this, id](wxCommandEvent&) {
       switch (id) {
         case IDC_CODE_ALL_ON: SetLabelBits(LAYER_CODE_LABELS_MASK, LAYER_CODE_LABELS_ALL); break;
@@ -121,11 +132,11 @@ CLayerPropertiesDlg::CLayerPropertiesDlg(wxWindow* parent, CLayersPage* page)
   place(nameBack_, 300, 113, 51, 29);
 
   display_ = new wxCheckBox(this, IDC_DISPLAY_LAYER, "Display Layer");
-  place(display_, 7, 144, 95, 10);
+  place(display_, 7, 144, 95, 11);
   overlap_ = new wxCheckBox(this, IDC_LABEL_OVERLAP, "Allow label overlap");
-  place(overlap_, 7, 155, 95, 10);
+  place(overlap_, 7, 155, 95, 11);
   makeAlignment_ = new wxCheckBox(this, IDC_MAKE_ALIGNMENT, "Make this the alignment layer");
-  place(makeAlignment_, 7, 167, 109, 10);
+  place(makeAlignment_, 7, 167, 109, 11);
   SetClientSize(DialogRect(0, 0, 363, 183).GetSize());
 
   Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnLayerChosen(); }, IDC_LAYER_COMBO);
