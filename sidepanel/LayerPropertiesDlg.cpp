@@ -99,37 +99,38 @@ CLayerPropertiesDlg::CLayerPropertiesDlg(wxWindow* parent, CLayersPage* page)
   place(pointSymbols_, 16, 53, 41, 80);
   pointSymbols_->Disable();
 
-  text("Code Labels:", 69, 56, 22, 16);
-  codeSample_ = new CFontSampleButton(this, IDC_CODE_SAMPLE);
-  place(codeSample_, 96, 53, 99, 23);
-  codeFont_ = new wxButton(this, IDC_CODE_FONT, "Font");
-  place(codeFont_, 120, 79, 50, 14);
-  group("Status", 199, 49, 52, 47);
-  radio(IDC_CODE_ALL_ON, "All On", 205, 61, 44, true);
-  radio(IDC_CODE_SOME_ON, "Some On", 205, 72, 44, false)->Disable();
-  radio(IDC_CODE_ALL_OFF, "All Off", 205, 83, 44, false);
-  group("Code Label Background", 253, 49, 103, 47);
-  radio(IDC_CODE_BACK_NONE, "None", 259, 61, 38, true);
-  radio(IDC_CODE_BACK_HALO, "Halo", 259, 72, 38, false);
-  radio(IDC_CODE_BACK_BOX, "Box", 259, 83, 38, false);
-  codeBack_ = new CColorSampleButton(this, IDC_CODE_BACK_COLOR);
-  place(codeBack_, 300, 62, 51, 29);
-
-  text("Name Labels:", 69, 107, 22, 16);
-  nameSample_ = new CFontSampleButton(this, IDC_NAME_SAMPLE);
-  place(nameSample_, 96, 104, 99, 23);
-  nameFont_ = new wxButton(this, IDC_NAME_FONT, "Font");
-  place(nameFont_, 120, 130, 50, 14);
-  group("Status", 199, 100, 52, 47);
-  radio(IDC_NAME_ALL_ON, "All On", 205, 112, 44, true);
-  radio(IDC_NAME_SOME_ON, "Some On", 205, 123, 44, false)->Disable();
-  radio(IDC_NAME_ALL_OFF, "All Off", 205, 134, 44, false);
-  group("Name Label Background", 253, 100, 103, 47);
-  radio(IDC_NAME_BACK_NONE, "None", 259, 112, 38, true);
-  radio(IDC_NAME_BACK_HALO, "Halo", 259, 123, 38, false);
-  radio(IDC_NAME_BACK_BOX, "Box", 259, 134, 38, false);
-  nameBack_ = new CColorSampleButton(this, IDC_NAME_BACK_COLOR);
-  place(nameBack_, 300, 113, 51, 29);
+  // The code labels' row and, 51 units lower, the name labels' row.
+  struct LabelRow {
+    const char* caption;
+    const char* background;
+    int sample, font, allOn, someOn, allOff, none, halo, box, colour;
+  };
+  auto labelRow = [&](const LabelRow& row, int dy, CFontSampleButton*& sample, wxButton*& font,
+                      CColorSampleButton*& colour) {
+    text(row.caption, 69, 56 + dy, 22, 16);
+    sample = new CFontSampleButton(this, row.sample);
+    place(sample, 96, 53 + dy, 99, 23);
+    font = new wxButton(this, row.font, "Font");
+    place(font, 120, 79 + dy, 50, 14);
+    group("Status", 199, 49 + dy, 52, 47);
+    radio(row.allOn, "All On", 205, 61 + dy, 44, true);
+    radio(row.someOn, "Some On", 205, 72 + dy, 44, false)->Disable();
+    radio(row.allOff, "All Off", 205, 83 + dy, 44, false);
+    group(row.background, 253, 49 + dy, 103, 47);
+    radio(row.none, "None", 259, 61 + dy, 38, true);
+    radio(row.halo, "Halo", 259, 72 + dy, 38, false);
+    radio(row.box, "Box", 259, 83 + dy, 38, false);
+    colour = new CColorSampleButton(this, row.colour);
+    place(colour, 300, 62 + dy, 51, 29);
+  };
+  labelRow({"Code Labels:", "Code Label Background", IDC_CODE_SAMPLE, IDC_CODE_FONT, IDC_CODE_ALL_ON,
+            IDC_CODE_SOME_ON, IDC_CODE_ALL_OFF, IDC_CODE_BACK_NONE, IDC_CODE_BACK_HALO, IDC_CODE_BACK_BOX,
+            IDC_CODE_BACK_COLOR},
+           0, codeSample_, codeFont_, codeBack_);
+  labelRow({"Name Labels:", "Name Label Background", IDC_NAME_SAMPLE, IDC_NAME_FONT, IDC_NAME_ALL_ON,
+            IDC_NAME_SOME_ON, IDC_NAME_ALL_OFF, IDC_NAME_BACK_NONE, IDC_NAME_BACK_HALO, IDC_NAME_BACK_BOX,
+            IDC_NAME_BACK_COLOR},
+           51, nameSample_, nameFont_, nameBack_);
 
   display_ = new wxCheckBox(this, IDC_DISPLAY_LAYER, "Display Layer");
   place(display_, 7, 144, 95, 11);

@@ -17,20 +17,14 @@ namespace zw::test {
 namespace {
 
 void WriteFourLayers(const std::string& programDir) {
-  FixtureLayer counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT);
-  for (int i = 0; i < 6; ++i)
-    counties.units.push_back(SquareUnit("C" + std::to_string(i + 1), "County " + std::to_string(i + 1),
-                                        static_cast<float>(i), 0.0f));
-  FixtureLayer towns = MakeFixtureLayer(1002, "Towns", SHAPE_POINT, LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT);
-  towns.units.push_back(PointUnit("T1", "Town 1", 0.3f, 0.3f));
-  towns.units.push_back(PointUnit("T2", "Town 2", 0.6f, 0.6f));
-  towns.units.push_back(PointUnit("T3", "Town 3", 1.5f, 0.5f));
-  towns.units.push_back(PointUnit("T4", "Town 4", 10.0f, 10.0f));
+  std::vector<FixtureLayer> layers = JournalCartographyLayers();
   FixtureLayer lakes = MakeFixtureLayer(1003, "Lakes", SHAPE_POLYGON, LAYER_NO_LABELS);
   lakes.units.push_back(SquareUnit("L1", "Lake 1", 1.5f, 0.25f, 1.0f));
   FixtureLayer roads = MakeFixtureLayer(1004, "Roads", SHAPE_ROAD);
   roads.units.push_back(PolygonUnit("R1", {{{0.0f, 1.5f}, {6.0f, 1.5f}}}, SHAPE_ROAD));
-  ASSERT_TRUE(WriteCartography(programDir, {counties, towns, lakes, roads}));
+  layers.push_back(lakes);
+  layers.push_back(roads);
+  ASSERT_TRUE(WriteCartography(programDir, layers));
 }
 
 }  // namespace
