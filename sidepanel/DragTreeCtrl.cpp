@@ -155,14 +155,10 @@ void CDragTreeCtrl::HandleMotion(const wxPoint& point, bool leftDown) {
     if (GetBoundingRect(DragNode, label, true))
       DragHotspot = wxPoint(ClickPoint.x - label.x + 17, ClickPoint.y - label.y - 2);
     DropNode = DragNode;
-    // Only hierarchy nodes are items the map can take; a layer node's data
-    // is a layer number.
-    if (hierarchyTree_) {
-      g_pView->DragState = kHierarchyTreeState;
-      g_pView->DragItem = IndexOf(DragNode);
-      if (g_pDoc && g_pView->DragItem >= 0 && g_pView->DragItem <= g_pDoc->ItemCount)
-        g_pView->DragLevel = g_pDoc->Items[g_pView->DragItem].Level;
-    }
+    g_pView->DragState = kHierarchyTreeState;
+    g_pView->DragItem = IndexOf(DragNode);
+    if (g_pDoc && g_pView->DragItem >= 0 && g_pView->DragItem <= g_pDoc->ItemCount)
+      g_pView->DragLevel = g_pDoc->Items[g_pView->DragItem].Level;
   } else {
     int flags = 0;
     const wxTreeItemId node = HitTest(point, flags);
@@ -195,9 +191,9 @@ void CDragTreeCtrl::HandleLeftUp(const wxPoint& point, int keys) {
     if (!GetClientRect().Contains(point)) {
       DropNode = DragNode = CurrentNode = wxTreeItemId();
       Dragging = 0;
-      if (hierarchyTree_) DragBroker().DeliverDrop(this, ClientToScreen(point), keys);
+      DragBroker().DeliverDrop(this, ClientToScreen(point), keys);
     }
-    if (hierarchyTree_) g_pView->DragItem = 0;
+    g_pView->DragItem = 0;
   }
   // The map's button was marked down when this drag began; the map never
   // saw the press, so its release is this one.

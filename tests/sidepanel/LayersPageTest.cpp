@@ -342,4 +342,11 @@ TEST_F(LayersTab, TheRootNeitherCollapsesNorOpensADialog) {
   EXPECT_TRUE(tree->IsExpanded(tree->GetRootItem()));
 }
 
+TEST_F(LayersTab, ALayerNameThatFillsItsFieldIsReadInsideIt) {
+  LayerRecord& lakes = doc->Layers[kLakes];
+  std::memset(lakes.Name, 'W', sizeof lakes.Name);  // no terminating zero
+  layers->FillLayerTree();
+  EXPECT_EQ(layers->Tree()->GetItemText(layers->FindLayerNode(kLakes)), wxString(sizeof lakes.Name, 'W'));
+}
+
 }  // namespace
