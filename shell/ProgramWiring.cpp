@@ -113,6 +113,7 @@ void WireDocument(CMainFrame* frame, CZonewrightDoc* doc, CZonewrightView* view)
   view->SetDocument(doc);
   view->Host = &ProgramViewHost();
   BindDocumentCommands(doc);
+  BindLayersMenu(*view);
   if (frame) {
     frame->AttachView(view);
     if (CSidePane* pane = frame->SidePane()) pane->ShowDocument(doc);

@@ -73,9 +73,11 @@ const Entry kEntries[] = {
     {32793, "View", "Equal-Area &Projection", "", "Display the map using an equal-area projection.", true},
     {32808, "View", "&Restore Full View", "", "Restore the view to its full size.", true},
     {32891, "View", "Show Unassigned Units", "", "", true},
-    {32828, "Layers", "&Properties...", "", "Edit the properties for the currently selected layer", false},
+    // The Layers tab selects the alignment layer at the start: it has labels
+    // and stays first.
+    {32828, "Layers", "&Properties...", "", "Edit the properties for the currently selected layer", true},
     {32786, "Layers", "&Labels...", "", "Turn labels on or off.", false},
-    {11020, "Layers", "Allow Label &Overlap", "", "Allow labels for this layer to overlap", false},
+    {11020, "Layers", "Allow Label &Overlap", "", "Allow labels for this layer to overlap", true},
     {11013, "Layers", "Make &Alignment Layer", "", "Make the current layer the alignment layer", false},
     {11006, "Layers", "Bring Layer &Forward", "", "Bring the current layer forward in the display order", false},
     {11007, "Layers", "Bring Layer to &Top", "", "Send the current layer to the top of the display order", false},
