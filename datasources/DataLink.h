@@ -41,6 +41,9 @@ class CDataLink {
   // The file-type entry of the Open dialog (1-based) and the chosen name
   // give the source type; SOURCE_NONE for an extension no source reads.
   static DataSourceType TypeForChoice(int filterIndex, const std::string& fileName);
+  // Allocates the program's one ODBC environment (Program().OdbcEnv), for
+  // the first connection of the run.
+  void PrepareEnvironment();
 
   LinkValue* Values = nullptr;
   LinkColumn* Columns = nullptr;
@@ -73,7 +76,6 @@ class CDataLink {
   bool IsNative() const { return SourceType == SOURCE_DBASE || SourceType == SOURCE_MAPINFO; }
   bool OpenNative();
   bool OpenOdbc();
-  void PrepareEnvironment();
   bool MapInfoIsNative() const;
   void FetchNative();
   void ReplaceColumns(int count);

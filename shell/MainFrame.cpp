@@ -36,6 +36,7 @@ enum : int {
   ID_FILE_SAVE = 57603,
   ID_FILE_SAVE_AS = 57604,
   ID_FILE_PRINT_SETUP = 57606,
+  ID_FILE_EXPORT = 32792,
   ID_EDIT_UNDO = 57643,
   ID_EDIT_REDO = 57644,
   ID_APP_EXIT = 57665,
@@ -189,6 +190,7 @@ void CMainFrame::BuildMenus() {
   item(fileMenu_, ID_FILE_CLOSE, "&Close");
   item(fileMenu_, ID_FILE_SAVE, "&Save\tCtrl+S");
   item(fileMenu_, ID_FILE_SAVE_AS, "Save &As...");
+  item(fileMenu_, ID_FILE_EXPORT, "&Export...");
   fileMenu_->AppendSeparator();  // the recent files go below this line
   item(fileMenu_, ID_APP_EXIT, "E&xit");
   // Edit: the texts follow the undo log (the view's update handlers).

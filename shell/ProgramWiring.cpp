@@ -87,6 +87,7 @@ void BindFileCommands(CZonewrightDoc* doc, CZonewrightView* view) {
     if (hasUnits()) doc->OnFileSaveAs();
   }, zw::WxId(kFileSaveAs));
   doc->Bind(wxEVT_UPDATE_UI, [hasUnits](wxUpdateUIEvent& e) { e.Enable(hasUnits()); }, zw::WxId(kFileSaveAs));
+  doc->Bind(wxEVT_MENU, [doc](wxCommandEvent&) { doc->OnFileExport(); }, zw::WxId(32792));  // always enabled
   // The close may delete the document; nothing touches it afterwards.
   doc->Bind(wxEVT_MENU, [doc, hasUnits](wxCommandEvent&) {
     if (hasUnits()) doc->OnFileClose();
