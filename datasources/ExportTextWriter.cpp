@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datasources/DoubleQuoted.h"
 #include "datasources/ExportOptionsDlg.h"
 #include "datasources/ExportTarget.h"
 #include "document/ZonewrightDoc.h"
 
 namespace {
-
-// RFC 4180: a double quote inside a value is doubled, or the line breaks
-// apart for every reader.
-void AppendQuoted(std::string& line, const std::string& value) {
-  line += '"';
-  for (char c : value) {
-    if (c == '"') line += '"';
-    line += c;
-  }
-  line += '"';
-}
 
 // Left-justified and blank-padded to the width; a longer value stays whole.
 void AppendPadded(std::string& line, const std::string& value, size_t width) {
@@ -46,7 +36,9 @@ bool CExportOptionsDlg::WriteTextExport(int format) {
     for (int c = 0; c < columns; ++c) {
       if (format == kCommaDelimited) {
         if (c > 0) line += ',';
-        AppendQuoted(line, values[c]);
+        // A double quote inside is doubled, or the line breaks apart for
+        // every reader.
+        AppendDoubleQuoted(line, values[c]);
       } else {
         AppendPadded(line, values[c], c == 0 ? 13 : c == 1 ? 21 : levelWidth);
       }
