@@ -331,7 +331,7 @@ TEST_F(AppTest, RecentFilesAreStoredAtOnceAndFollowMRUFiles) {
                                                                                                              : "c";
     return out;
   };
-  EXPECT_EQ(layout(), "ccccc-rrrr-X");
+  EXPECT_EQ(layout(), "cccccc-rrrr-X");
   EXPECT_EQ(menu->GetLabelText(zw::WxId(appcmd::RecentFirst)), "1 /maps/p1.atr");
 
   theApp.AddToRecentFiles("/maps/new.atr");
@@ -354,7 +354,7 @@ TEST_F(AppTest, RecentFilesAreStoredAtOnceAndFollowMRUFiles) {
   EXPECT_EQ(theApp.RecentFiles(), nullptr);
   EXPECT_FALSE(again.GetEnabled());
   EXPECT_EQ(menu->FindItem(zw::WxId(appcmd::RecentFirst)), nullptr);
-  EXPECT_EQ(layout(), "ccccc-X");
+  EXPECT_EQ(layout(), "cccccc-X");
   theApp.AddToRecentFiles("/maps/ignored.atr");  // no list, nothing breaks
 }
 
