@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCmdFileClose = 57602, kCmdFileSaveAs = 57604;
+constexpr int kCmdFileClose = 57602, kCmdFileSaveAs = 57604, kCmdFileExport = 32792;
 
 class CProgramViewHost : public IViewHost {
  public:
@@ -98,6 +98,7 @@ class CProgramViewHost : public IViewHost {
 // The document's own commands of the File menu.
 void BindDocumentCommands(CZonewrightDoc* doc) {
   zw::BindCommand(*doc, kCmdFileSaveAs, [doc] { doc->OnFileSaveAs(); });
+  zw::BindCommand(*doc, kCmdFileExport, [doc] { doc->OnFileExport(); });
   // The close may delete the document; nothing touches it afterwards.
   zw::BindCommand(*doc, kCmdFileClose, [doc] { doc->OnFileClose(); });
 }

@@ -46,7 +46,7 @@ const Entry kEntries[] = {
     {57603, "File", "&Save", "Ctrl+S", "Save the active document.", false},  // untitled
     {57604, "File", "Save &As...", "", "Save the active document with a new name", true},
     {32776, "File", "Save As &Graphic...", "", "Save the current map view as a graphic file", false},
-    {32792, "File", "&Export...", "", "Export the current alignment information", false},
+    {32792, "File", "&Export...", "", "Export the current alignment information", true},
     {57607, "File", "&Print...", "Ctrl+P", "Print the current view.", false},
     {57609, "File", "Print Pre&view", "", "Display full pages", false},
     {57606, "File", "P&rint Setup...", "", "Change the printer and printing options", true},

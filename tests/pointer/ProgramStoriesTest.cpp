@@ -6,10 +6,17 @@
 #include <wx/app.h>
 #include <wx/radiobut.h>
 #include <wx/uiaction.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "datasources/ExportOptionsDlg.h"
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
@@ -17,6 +24,7 @@
 #include "mapview/QueryResultsWnd.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
+#include "platform/File.h"
 #include "platform/gui/ImageObject.h"
 #include "platform/gui/QueryListBox.h"
 #include "shell/MainFrame.h"
@@ -463,6 +471,61 @@ TEST_F(ProgramStories, ThreeWheelNotchesLeaveTheMapAsAFullDrawingShowsIt) {
     full.SaveFile(zw::test::ArtifactFolder() + "story-wheel-full.png", wxBITMAP_TYPE_PNG);
   }
   EXPECT_EQ(differing, 0) << "pixels the scroll left different from a full drawing";
+}
+
+TEST_F(ProgramStories, FileExportFromTheMenuWritesTheAlignmentAsCsv) {
+  PickAlignmentTool();
+  const int team = AlignCounty(County(kNye), "North Team");
+  ASSERT_GE(team, 4);
+  // A folder whose name the keyboard types without a shift key.
+  const std::string folder = "/tmp/zw-export-story-" + std::to_string(::getpid()) + "/";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "alignment.csv";
+  // Alt+F opens File, its key E picks Export; the options as they open; in the
+  // save chooser the name typed takes the csv extension of the file type.
+  bool menuOpened = false, exportOpened = false, chooserOpened = false;
+  wxTimer saveLater;
+  saveLater.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { input.Key(WXK_RETURN); });
+  // A window left open would hold the test until its time runs out.
+  wxTimer watchdog;
+  watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+  });
+  watchdog.Start(20000);
+  input.WhenMenuOpens([&](const wxRect& menu) {
+    menuOpened = true;
+    zw::EnsureImageHandlers();
+    input.Capture(menu).SaveFile(zw::test::ArtifactFolder() + "story-file-menu.png", wxBITMAP_TYPE_PNG);
+    input.Key('e');
+    input.WhenWindowOpens([&](const wxRect& window) {
+      exportOpened = true;
+      input.Capture(window).SaveFile(zw::test::ArtifactFolder() + "story-export-options.png", wxBITMAP_TYPE_PNG);
+      wxWindow* exportButton = nullptr;
+      for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<CExportOptionsDlg*>(w)) exportButton = w->FindWindow(wxID_OK);
+      ASSERT_NE(exportButton, nullptr);
+      const wxRect button = exportButton->GetScreenRect();
+      input.Click(button.GetPosition() + button.GetSize() / 2);
+      input.WhenWindowOpens([&](const wxRect&) {
+        chooserOpened = true;
+        input.Type(folder + "alignment");
+        // The chooser looks the typed folder up before it takes Return.
+        saveLater.StartOnce(1000);
+      });
+    });
+  });
+  input.KeyDown(WXK_ALT);
+  input.Key('f');
+  input.KeyUp(WXK_ALT);
+  ASSERT_TRUE(WaitFor([&] { return zw::File::Exists(path) && input.Answered(); }))
+      << "menu " << menuOpened << ", options " << exportOpened << ", chooser " << chooserOpened;
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), "\"County\",\"County Name\",\"Territory\"\r\n")
+      << text.substr(0, 200);
+  EXPECT_NE(text.find("\"32023\",\"Nye\",\"North Team\"\r\n"), std::string::npos) << "the county just aligned";
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
