@@ -9,6 +9,7 @@
 #include "mapview/LegendListBox.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
+#include "platform/gui/UserClose.h"
 #include "resources/StringTable.h"
 
 namespace {
@@ -26,15 +27,7 @@ CLegendWnd::CLegendWnd(CZonewrightView* view)
   List->SetSize(GetClientSize());
   CentreOnParent();
 
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-    // Closed by the user it only hides; the program's end destroys it.
-    if (!event.CanVeto()) {
-      event.Skip();
-      return;
-    }
-    event.Veto();
-    OnClose();
-  });
+  zw::HideOnUserClose(*this, [this] { OnClose(); });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE) OnClose();
     else event.Skip();
