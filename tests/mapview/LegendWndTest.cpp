@@ -13,6 +13,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/LegendListBox.h"
 #include "mapview/LegendWnd.h"
+#include "mapview/ViewLifecycle.h"
 #include "mapview/ZonewrightView.h"
 #include "resources/CommandIds.h"
 #include "tests/support/ScreenInput.h"
@@ -276,6 +277,16 @@ TEST_F(Legend, EveryImmediateRedrawRefillsTheShownLegendOnly) {
   view->RedrawImmediately(nullptr, true);
   EXPECT_FALSE(Window().IsShown()) << "a closed legend stays closed";
   EXPECT_FALSE(view->Flags & VF_ALIGNMENT_LEGEND);
+}
+
+TEST_F(Legend, ThePointerOverTheLegendStopsTheMapTip) {
+  RunLegendCommand();
+  view->RestartQueryTimer(true);
+  ASSERT_TRUE(view->IsTimerRunning(IDT_MAP_TIP));
+  wxSetCursorEvent e(5, 5);
+  e.SetEventObject(&List());
+  List().ProcessWindowEvent(e);
+  EXPECT_FALSE(view->IsTimerRunning(IDT_MAP_TIP));
 }
 
 // DrawEntry into a memory picture: white over the rectangle, a swatch 3/4 of
