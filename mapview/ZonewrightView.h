@@ -32,6 +32,7 @@
 class CZonewrightDoc;
 class CDestinationDlg;
 class CQueryResultsWnd;
+class CLegendWnd;
 namespace zw::paint {
 class CairoPainter;
 }
@@ -247,6 +248,12 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void BindQueryResults();
   void DestroyQueryResults();
   void OnMapQuery();
+  // The Alignment Legend (ViewLegend.cpp): made at the first command that
+  // shows it, destroyed with the view; refilled while shown.
+  CLegendWnd* LegendWnd = nullptr;
+  void OnViewAlignmentLegend();
+  void RebuildShownLegend();
+  void DestroyLegend();
   // Timer 11070: the unit the window highlighted loses its highlight.
   void EndQueryHighlight();
   // Clears the highlight of a unit or an account and redraws it.

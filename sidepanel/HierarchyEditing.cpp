@@ -320,6 +320,7 @@ void CHierarchyPage::OnItemProperties() {
   it.Changed = doc.RecordDate;
   doc.AppendJournalRecord(JOURNAL_ITEM_CHANGED, item, JOURNAL_ITEM);
   doc.MarkModified();
+  if (g_pView) g_pView->RebuildShownLegend();
   if (recoloured) RedrawMap();
 }
 

@@ -126,7 +126,7 @@ const Button kButtons[] = {
     {32784, "Highest Display Level", "", false},
     {0, "", "", false},
     {32788, "Distance", "Measure cumulative distance.", true},
-    {32787, "Alignment Legend", "Place an alignment legend on the map.", false},
+    {32787, "Alignment Legend", "Place an alignment legend on the map.", true},
     {0, "", "", false},
     {32832, "Pushpin", "Place a pushpin on the map.", false},
     {32790, "Rectangle/Bitmap", "Draw a rectangle.", false},

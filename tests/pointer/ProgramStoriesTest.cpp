@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <string>
 
 #include "datasources/ExportOptionsDlg.h"
@@ -21,6 +22,8 @@
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/AutoAlignDlg.h"
+#include "mapview/LegendListBox.h"
+#include "mapview/LegendWnd.h"
 #include "mapview/QueryResultsWnd.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
@@ -35,7 +38,7 @@ namespace {
 
 using zw::test::WaitFor;
 
-constexpr int kToolAlignment = 32777, kDistrictShading = 32783;
+constexpr int kToolAlignment = 32777, kDistrictShading = 32783, kAlignmentLegend = 32787;
 
 wxColour FromColorref(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -526,6 +529,37 @@ TEST_F(ProgramStories, FileExportFromTheMenuWritesTheAlignmentAsCsv) {
       << text.substr(0, 200);
   EXPECT_NE(text.find("\"32023\",\"Nye\",\"North Team\"\r\n"), std::string::npos) << "the county just aligned";
   std::filesystem::remove_all(folder);
+TEST_F(ProgramStories, TheLegendButtonShowsTheLegendAndADoubleClickOnASwatchZoomsTheMapToThatTerritory) {
+  PickAlignmentTool();
+  const int nye = County(kNye);
+  const int north = AlignCounty(nye, "North Team");
+  AlignCounty(County(kMohave), "South Team");
+  input.Click(ToolButton(kAlignmentLegend));
+  ASSERT_TRUE(WaitFor([this] { return View()->LegendWnd && View()->LegendWnd->IsShownOnScreen(); }));
+  CLegendWnd& legend = *View()->LegendWnd;
+  EXPECT_TRUE(View()->Flags & VF_ALIGNMENT_LEGEND);
+  ASSERT_EQ(legend.List->Rows().size(), 2u);
+  ASSERT_EQ(legend.List->Rows()[0], north) << "by name: North Team, South Team";
+  MapSettled();
+  Screenshot("story-legend");
+
+  const float zoom = View()->Zoom, cx = View()->CenterX, cy = View()->CenterY;
+  const wxImage before = View()->FrontBuffer.ConvertToImage();
+  const wxRect row = legend.List->GetItemRect(0);
+  input.DoubleClick(legend.List->ClientToScreen(wxPoint(row.x + 12, row.y + row.height / 2)));
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom != zoom || View()->CenterX != cx || View()->CenterY != cy; }))
+      << "the map moved to North Team";
+  ASSERT_TRUE(MapSettled());
+  const UnitGeometry& box = Doc()->Geometry[nye];
+  EXPECT_FLOAT_EQ(View()->CenterX, (box.MinX + box.MaxX) / 2);
+  EXPECT_FLOAT_EQ(View()->CenterY, (box.MinY + box.MaxY) / 2);
+  const wxImage after = View()->FrontBuffer.ConvertToImage();
+  ASSERT_EQ(after.GetSize(), before.GetSize());
+  EXPECT_NE(std::memcmp(after.GetData(), before.GetData(), size_t(after.GetWidth()) * after.GetHeight() * 3), 0)
+      << "the window shows the zoomed map";
+  EXPECT_EQ(ShownAt(nye), FromColorref(Doc()->Items[north].Colour));
+  EXPECT_TRUE(legend.IsShown()) << "the legend stays, refilled after the drawing";
+  Screenshot("story-legend-zoomed");
 }
 
 }  // namespace

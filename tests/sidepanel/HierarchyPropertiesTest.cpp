@@ -12,10 +12,13 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/LegendListBox.h"
+#include "mapview/LegendWnd.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/UiServices.h"
 #include "platform/gui/ImageObject.h"
 #include "platform/gui/ModalDialog.h"
+#include "resources/CommandIds.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/HierarchyPropertiesDlg.h"
 #include "tests/shell/WindowCapture.h"
@@ -158,6 +161,21 @@ TEST_F(HierarchyProperties, DeleteDeletesAndTheRootHasNoProperties) {
   page->CurItem = 0;
   page->OnItemProperties();
   EXPECT_FALSE(shown);
+}
+
+TEST_F(HierarchyProperties, OkRefillsTheShownAlignmentLegend) {
+  wxCommandEvent legend(wxEVT_MENU, zw::WxId(32787));
+  view->ProcessWindowEvent(legend);
+  ASSERT_NE(view->LegendWnd, nullptr);
+  ASSERT_TRUE(view->LegendWnd->IsShown());
+  page->CurItem = west;
+  WhenShown([](Dlg& d) {
+    Type(d, Dlg::ID_NAME, "Alps");
+    Click(d, wxID_OK);
+  });
+  page->OnItemProperties();
+  ASSERT_FALSE(view->LegendWnd->List->Rows().empty());
+  EXPECT_EQ(view->LegendWnd->List->Rows().front(), west) << "listed first under its new name";
 }
 
 TEST(ItemDates, AreWrittenWithTheProgramsMonthNames) {
