@@ -529,6 +529,8 @@ TEST_F(ProgramStories, FileExportFromTheMenuWritesTheAlignmentAsCsv) {
       << text.substr(0, 200);
   EXPECT_NE(text.find("\"32023\",\"Nye\",\"North Team\"\r\n"), std::string::npos) << "the county just aligned";
   std::filesystem::remove_all(folder);
+}
+
 TEST_F(ProgramStories, TheLegendButtonShowsTheLegendAndADoubleClickOnASwatchZoomsTheMapToThatTerritory) {
   PickAlignmentTool();
   const int nye = County(kNye);
