@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 
 #include <unistd.h>
 
@@ -562,6 +563,39 @@ TEST_F(ProgramStories, TheLegendButtonShowsTheLegendAndADoubleClickOnASwatchZoom
   EXPECT_EQ(ShownAt(nye), FromColorref(Doc()->Items[north].Colour));
   EXPECT_TRUE(legend.IsShown()) << "the legend stays, refilled after the drawing";
   Screenshot("story-legend-zoomed");
+}
+
+TEST_F(ProgramStories, ADoubleClickOnATreeNodeZoomsToItsTerritoryAndItsCheckBoxHidesItOnTheMap) {
+  PickAlignmentTool();
+  const int nye = County(kNye);
+  const int north = AlignCounty(nye, "North Team");
+  const float zoom = View()->Zoom;
+  const wxImage before = input.Capture(ViewOnScreen());
+  input.DoubleClick(TreeLabel(north));
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom > zoom; })) << "the map zooms to the territory";
+  ASSERT_TRUE(MapSettled());
+  const wxImage zoomed = input.Capture(ViewOnScreen());
+  int differing = 0;
+  for (int y = 0; y < zoomed.GetHeight(); y += 8)
+    for (int x = 0; x < zoomed.GetWidth(); x += 8)
+      differing += zoomed.GetRed(x, y) != before.GetRed(x, y) || zoomed.GetGreen(x, y) != before.GetGreen(x, y);
+  EXPECT_GT(differing, 100) << "the screen shows the zoomed map";
+  EXPECT_EQ(ShownAt(nye), FromColorref(Doc()->Items[north].Colour));
+
+  // The node's check box hides the territory: its county shows as the map's
+  // hidden units do.
+  wxTreeCtrl* tree = TreePage()->Tree();
+  const wxPoint label = tree->ScreenToClient(TreeLabel(north));
+  wxPoint box = label;
+  int flags = 0;
+  for (box.x = 0; box.x < label.x; ++box.x)
+    if (tree->HitTest(box, flags).IsOk() && (flags & wxTREE_HITTEST_ONITEMSTATEICON)) break;
+  ASSERT_LT(box.x, label.x) << "North's check box";
+  input.Click(tree->ClientToScreen(box + wxPoint(4, 0)));
+  ASSERT_TRUE(WaitFor([&] { return (Doc()->Items[north].Flags & ITEM_DISPLAYED) == 0; })) << "hidden";
+  ASSERT_TRUE(MapSettled());
+  EXPECT_NE(ShownAt(nye), FromColorref(Doc()->Items[north].Colour));
+  Screenshot("story-tree-hide");
 }
 
 }  // namespace
