@@ -114,6 +114,9 @@ void CMainFrame::ShowBar(wxWindow* bar, bool show) {
   // Hidden, not destroyed: the progress bar lives in the status bar.
   bar->Show(show);
   SendSizeEvent();
+  // GTK may give the frame its new client area only after this returns: lay
+  // out once more when the events pending now have been handled.
+  SendSizeEvent(wxSEND_EVENT_POST);
   if (g_pView) {
     g_pView->SnapshotsValid = 0;
     g_pView->BackBufferValid = 0;

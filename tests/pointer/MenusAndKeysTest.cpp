@@ -285,7 +285,9 @@ TEST_F(MenusAndKeys, TheToolbarAndStatusBarToggleAndProgressSurvivesAHiddenStatu
   zw::test::Settle();
   EXPECT_TRUE(Frame()->GetToolBar()->IsShown());
   EXPECT_TRUE(Frame()->GetStatusBar()->IsShown());
-  EXPECT_TRUE(WaitFor([&] { return ViewOnScreen() == map; }));
+  EXPECT_TRUE(WaitFor([&] { return ViewOnScreen() == map; }, 5000))
+      << "the map's place again: " << ViewOnScreen().x << "," << ViewOnScreen().y << " " << ViewOnScreen().width << "x"
+      << ViewOnScreen().height << " against " << map.x << "," << map.y << " " << map.width << "x" << map.height;
 }
 
 TEST_F(MenusAndKeys, TheEqualAreaProjectionFromTheViewMenuRedrawsTheMapAndGoesBack) {
