@@ -124,6 +124,15 @@ void CMainFrame::ShowBar(wxWindow* bar, bool show) {
 }
 
 void CMainFrame::BindBarToggles() {
+  // A bar shown again gets its height from GTK some time later; the frame
+  // lays the map out again when it does, or the map would reach under it.
+  for (wxWindow* bar : {static_cast<wxWindow*>(GetToolBar()), static_cast<wxWindow*>(GetStatusBar())}) {
+    if (!bar) continue;
+    bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+      event.Skip();
+      SendSizeEvent(wxSEND_EVENT_POST);
+    });
+  }
   zw::BindCommand(*this, kCmdViewToolbar, [this] { ShowBar(GetToolBar(), !GetToolBar()->IsShown()); },
                   [this](wxUpdateUIEvent& e) { e.Check(GetToolBar() && GetToolBar()->IsShown()); });
   zw::BindCommand(*this, kCmdViewStatusBar, [this] { ShowBar(GetStatusBar(), !GetStatusBar()->IsShown()); },
