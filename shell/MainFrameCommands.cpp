@@ -3,6 +3,7 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/splitter.h>
 #include <wx/toolbar.h>
 
 #include <cstdio>
@@ -113,10 +114,9 @@ void CMainFrame::ShowBar(wxWindow* bar, bool show) {
   if (!bar || bar->IsShown() == show) return;
   // Hidden, not destroyed: the progress bar lives in the status bar.
   bar->Show(show);
+  // GTK gives the frame its new client area only later; the idle check lays
+  // the map out again then (FollowClientArea).
   SendSizeEvent();
-  // GTK may give the frame its new client area only after this returns: lay
-  // out once more when the events pending now have been handled.
-  SendSizeEvent(wxSEND_EVENT_POST);
   if (g_pView) {
     g_pView->SnapshotsValid = 0;
     g_pView->BackBufferValid = 0;
@@ -124,17 +124,15 @@ void CMainFrame::ShowBar(wxWindow* bar, bool show) {
 }
 
 void CMainFrame::BindBarToggles() {
-  // A bar shown again gets its height from GTK some time later; the frame
-  // lays the map out again when it does, or the map would reach under it.
-  for (wxWindow* bar : {static_cast<wxWindow*>(GetToolBar()), static_cast<wxWindow*>(GetStatusBar())}) {
-    if (!bar) continue;
-    bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-      event.Skip();
-      SendSizeEvent(wxSEND_EVENT_POST);
-    });
-  }
   zw::BindCommand(*this, kCmdViewToolbar, [this] { ShowBar(GetToolBar(), !GetToolBar()->IsShown()); },
                   [this](wxUpdateUIEvent& e) { e.Check(GetToolBar() && GetToolBar()->IsShown()); });
   zw::BindCommand(*this, kCmdViewStatusBar, [this] { ShowBar(GetStatusBar(), !GetStatusBar()->IsShown()); },
                   [this](wxUpdateUIEvent& e) { e.Check(GetStatusBar() && GetStatusBar()->IsShown()); });
+}
+
+void CMainFrame::FollowClientArea() {
+  // GTK moves the client area when a bar comes or goes without telling the
+  // frame's size handler: the map follows it here.
+  const wxSize client = GetClientSize();
+  if (splitter_ && client.x > 0 && client.y > 0 && splitter_->GetSize() != client) SendSizeEvent();
 }

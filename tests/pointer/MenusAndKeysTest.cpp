@@ -268,26 +268,32 @@ TEST_F(MenusAndKeys, KeysReachTheirCommandsWithTheMapFocusedAndNotWhileDisabled)
 }
 
 TEST_F(MenusAndKeys, TheToolbarAndStatusBarToggleAndProgressSurvivesAHiddenStatusBar) {
+  // One toggle at a time, the program idle between them, as a user gives them.
   const wxRect map = ViewOnScreen();
+  auto where = [this] {
+    const wxRect r = ViewOnScreen();
+    return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height);
+  };
   Frame()->ProcessCommand(zw::WxId(59392));
-  zw::test::Settle();
   EXPECT_FALSE(Frame()->GetToolBar()->IsShown());
-  EXPECT_TRUE(WaitFor([&] { return ViewOnScreen().y < map.y; }, 3000)) << "the map moves up into the toolbar's place";
+  ASSERT_TRUE(WaitFor([&] { return ViewOnScreen().y < map.y; }, 5000)) << "the map moves up: " << where();
+  const wxRect noToolbar = ViewOnScreen();
   Frame()->ProcessCommand(zw::WxId(59393));
-  zw::test::Settle();
   EXPECT_FALSE(Frame()->GetStatusBar()->IsShown());
+  ASSERT_TRUE(WaitFor([&] { return ViewOnScreen().GetBottom() > noToolbar.GetBottom(); }, 5000))
+      << "the map reaches down into the status bar's place: " << where();
   // A long operation's progress while the bar is hidden.
   Frame()->CreateProgressControl();
   Frame()->SetProgressPosition(500);
   Frame()->DestroyProgressControl();
   Frame()->ProcessCommand(zw::WxId(59392));
-  Frame()->ProcessCommand(zw::WxId(59393));
-  zw::test::Settle();
   EXPECT_TRUE(Frame()->GetToolBar()->IsShown());
+  ASSERT_TRUE(WaitFor([&] { return ViewOnScreen().y == map.y; }, 5000)) << "the toolbar's place again: " << where();
+  Frame()->ProcessCommand(zw::WxId(59393));
   EXPECT_TRUE(Frame()->GetStatusBar()->IsShown());
   EXPECT_TRUE(WaitFor([&] { return ViewOnScreen() == map; }, 5000))
-      << "the map's place again: " << ViewOnScreen().x << "," << ViewOnScreen().y << " " << ViewOnScreen().width << "x"
-      << ViewOnScreen().height << " against " << map.x << "," << map.y << " " << map.width << "x" << map.height;
+      << "the map's place again: " << where() << " against " << map.x << "," << map.y << " " << map.width << "x"
+      << map.height;
 }
 
 TEST_F(MenusAndKeys, TheEqualAreaProjectionFromTheViewMenuRedrawsTheMapAndGoesBack) {
