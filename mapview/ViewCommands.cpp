@@ -136,15 +136,12 @@ void CZonewrightView::BindCommandEvents() {
   });
   // Items 1 to 3 are the reserved unassigned ones: they may be neither
   // renamed nor deleted.
-  BindCommand(*this, kCmdRenameItem, [this] { Around().ShowItemProperties(); }, [this](wxUpdateUIEvent& e) {
+  const auto userItemSelected = [this](wxUpdateUIEvent& e) {
     const CZonewrightDoc* doc = DocOf(*this);
     const int item = Around().SelectedTreeItem();
     e.Enable(doc && item > 3 && ValidItem(*doc, item));
-  });
-  BindCommand(*this, kCmdDeleteItem, [this] { Around().DeleteTreeItem(); }, [this](wxUpdateUIEvent& e) {
-    const CZonewrightDoc* doc = DocOf(*this);
-    const int item = Around().SelectedTreeItem();
-    e.Enable(doc && item > 3 && ValidItem(*doc, item));
-  });
+  };
+  BindCommand(*this, kCmdRenameItem, [this] { Around().ShowItemProperties(); }, userItemSelected);
+  BindCommand(*this, kCmdDeleteItem, [this] { Around().DeleteTreeItem(); }, userItemSelected);
   BindAutoAlignCommand();
 }
