@@ -49,6 +49,9 @@ class CDataLink {
   // The file-type entry of the Open dialog (1-based) and the chosen name
   // give the source type; SOURCE_NONE for an extension no source reads.
   static DataSourceType TypeForChoice(int filterIndex, const std::string& fileName);
+  // Allocates the program's one ODBC environment (Program().OdbcEnv), for
+  // the first connection of the run.
+  void PrepareEnvironment();
 
   LinkValue* Values = nullptr;
   LinkColumn* Columns = nullptr;
@@ -83,7 +86,6 @@ class CDataLink {
   bool OpenNative();
   bool OpenQuillbase();
   bool OpenOdbc();
-  void PrepareEnvironment();
   bool MapInfoIsNative() const;
   void FetchNative();
   void FetchQuillbase();

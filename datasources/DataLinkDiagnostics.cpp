@@ -3,8 +3,25 @@
 #include "datasources/Odbc.h"
 
 #include "datasources/DataLink.h"
+#include "datasources/OdbcDiagnostics.h"
 #include "document/ProgramContext.h"
 #include "platform/UiServices.h"
+
+SQLRETURN ShowOdbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+  SQLRETURN result = SQL_NO_DATA;
+  if (!handle) return result;
+  for (SQLSMALLINT record = 1;; ++record) {
+    SQLCHAR state[6];
+    SQLINTEGER native = 0;
+    SQLCHAR message[512];
+    SQLSMALLINT length = 0;
+    result = SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof message, &length);
+    if (!SQL_SUCCEEDED(result)) break;
+    zw::Ui().MessageBox(reinterpret_cast<const char*>(message), Program().Product(), zw::MsgButtons::Ok,
+                        zw::MsgIcon::Exclamation);
+  }
+  return result;
+}
 
 void CDataLink::ShowDiagnostics(SQLSMALLINT handleType) {
   SQLHANDLE handle = nullptr;
@@ -15,18 +32,7 @@ void CDataLink::ShowDiagnostics(SQLSMALLINT handleType) {
     default: return;
   }
   if (!handle) return;
-  for (SQLSMALLINT record = 1;; ++record) {
-    SQLCHAR state[6];
-    SQLINTEGER native = 0;
-    SQLCHAR message[512];
-    SQLSMALLINT length = 0;
-    const SQLRETURN result =
-        SQLGetDiagRec(handleType, handle, record, state, &native, message, sizeof message, &length);
-    LastReturn = static_cast<int16_t>(result);
-    if (!SQL_SUCCEEDED(result)) break;
-    zw::Ui().MessageBox(reinterpret_cast<const char*>(message), Program().Product(), zw::MsgButtons::Ok,
-                        zw::MsgIcon::Exclamation);
-  }
+  LastReturn = static_cast<int16_t>(ShowOdbcDiagnostics(handleType, handle));
 }
 
 bool CDataLink::CheckReturn(unsigned messageId, SQLSMALLINT handleType, SQLRETURN result) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "datasources/DataLink.h"
+#include "datasources/DoubleQuoted.h"
 #include "datasources/OdbcConfig.h"
 #include "datasources/SiblingFile.h"
 #include "document/ProgramContext.h"
@@ -17,16 +18,6 @@
 namespace {
 
 constexpr size_t kStatementMax = 65535;
-
-// A delimited identifier: in double quotes, a double quote inside doubled.
-void AppendQuoted(std::string& out, const std::string& name) {
-  out += '"';
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
 
 }  // namespace
 
@@ -198,10 +189,10 @@ bool CDataLink::ExecuteSelect() {
   std::string text = "SELECT ";
   for (int i = 0; i < ColumnCount; ++i) {
     if (i > 0) text += ',';
-    AppendQuoted(text, Columns[i].name);
+    AppendDoubleQuoted(text, Columns[i].name);
   }
   text += " FROM ";
-  AppendQuoted(text, Table);
+  AppendDoubleQuoted(text, Table);
   if (text.size() > kStatementMax) {
     Program().ShowError(10013);
     Close();

@@ -211,6 +211,9 @@ class CZonewrightDoc : public wxEvtHandler {
   void OnAlignmentFromDataSource();
   // Save As; false when the chooser was cancelled or the save did not happen.
   bool DoFileSaveAs();
+  // File Export: the alignment written as a table (defined with the export
+  // in datasources/).
+  void OnFileExport();
   // The document's title: its file name without folder, cut before the first '.'.
   std::string Title;
 

@@ -7,4 +7,3 @@ void CZonewrightView::ToolLabels(wxDC*, int) {}
 void CZonewrightView::ToolText(wxDC*, int) {}
 void CZonewrightView::ToolPushpin(wxDC*, int) {}
 void CZonewrightView::ToolMoveResize(wxDC*, int) {}
-void CZonewrightView::FinishAutoAlignRegion(wxDC*, int) {}

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/gui/FontConversion.h"
 #include "platform/gui/QueryListBox.h"
+#include "platform/gui/UserClose.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ CQueryResultsWnd::CQueryResultsWnd(CZonewrightView* view)
                                   ConvertDialogToPixels(wxSize(79, 14)));
   List = new CQueryListBox(this, kListId, wxPoint(0, 0), list);
 
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-    // Closed by the user it only hides; the program's end destroys it.
-    if (!event.CanVeto()) {
-      event.Skip();
-      return;
-    }
-    event.Veto();
-    OnClose();
-  });
+  zw::HideOnUserClose(*this, [this] { OnClose(); });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key == WXK_ESCAPE) {

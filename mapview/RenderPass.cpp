@@ -204,6 +204,7 @@ void CZonewrightView::RedrawImmediately(const RectL* rect, bool erase) {
   HasRedrawArea = false;
   ImmediateRedraw = 0;
   ImmediateErase = 0;
+  RebuildShownLegend();
 }
 
 void CZonewrightView::RenderNow(int mode) {

@@ -24,6 +24,7 @@ enum : int {
   kCmdQueryCode = 32834,
   kCmdEqualArea = 32793,
   kCmdRestoreFullView = 32808,
+  kCmdAlignmentLegend = 32787,
   kCmdShowUnassigned = 32891,
   kCmdLevel3Shading = 32782,
   kCmdAddFolderAbove = 11052,
@@ -105,6 +106,7 @@ void CZonewrightView::BindCommandEvents() {
   BindCommand(*this, kCmdEqualArea, [this] { OnViewEqualAreaProjection(); },
               [this](wxUpdateUIEvent& e) { e.Check((Flags & VF_EQUAL_AREA) != 0); });
   BindCommand(*this, kCmdRestoreFullView, [this] { RestoreFullView(); });
+  BindCommand(*this, kCmdAlignmentLegend, [this] { OnViewAlignmentLegend(); });
   BindCommand(*this, kCmdShowUnassigned, [this] { Around().ShowUnassignedUnits(); }, [this](wxUpdateUIEvent& e) {
     CZonewrightDoc* doc = DocOf(*this);
     e.Check(doc && ValidItem(*doc, 3) && (doc->Items[3].Flags & ITEM_DISPLAYED) != 0);
@@ -134,14 +136,12 @@ void CZonewrightView::BindCommandEvents() {
   });
   // Items 1 to 3 are the reserved unassigned ones: they may be neither
   // renamed nor deleted.
-  BindCommand(*this, kCmdRenameItem, [this] { Around().ShowItemProperties(); }, [this](wxUpdateUIEvent& e) {
+  const auto userItemSelected = [this](wxUpdateUIEvent& e) {
     const CZonewrightDoc* doc = DocOf(*this);
     const int item = Around().SelectedTreeItem();
     e.Enable(doc && item > 3 && ValidItem(*doc, item));
-  });
-  BindCommand(*this, kCmdDeleteItem, [this] { Around().DeleteTreeItem(); }, [this](wxUpdateUIEvent& e) {
-    const CZonewrightDoc* doc = DocOf(*this);
-    const int item = Around().SelectedTreeItem();
-    e.Enable(doc && item > 3 && ValidItem(*doc, item));
-  });
+  };
+  BindCommand(*this, kCmdRenameItem, [this] { Around().ShowItemProperties(); }, userItemSelected);
+  BindCommand(*this, kCmdDeleteItem, [this] { Around().DeleteTreeItem(); }, userItemSelected);
+  BindAutoAlignCommand();
 }

@@ -23,9 +23,11 @@ CZonewrightView::CZonewrightView() {
 }
 
 // The buffers, layer files and strings release themselves; the Query
-// Results window, a top-level window of its own, goes with the view.
+// Results window and the legend, top-level windows of their own, go with
+// the view.
 CZonewrightView::~CZonewrightView() {
   DestroyQueryResults();
+  DestroyLegend();
   DragBroker().UnregisterTarget(this);
   if (zw::DialogCentreWindow() == this) zw::SetDialogCentreWindow(nullptr);
   if (g_pView == this) g_pView = nullptr;

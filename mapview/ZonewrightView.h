@@ -32,6 +32,7 @@
 class CZonewrightDoc;
 class CDestinationDlg;
 class CQueryResultsWnd;
+class CLegendWnd;
 namespace zw::paint {
 class CairoPainter;
 }
@@ -128,6 +129,17 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // Forgets the delete records of annotations of a kind (a tool id; any shape
   // kind stands for all shapes) once their slots were cleared.
   void DropAnnotationUndoRecords(uint32_t kind);
+
+  // --- Auto Align (AutoAlign.cpp, AutoAlignRegion.cpp) ------------------------
+  // Alignment > Auto Align...: the dialog, then the run or the region tool.
+  void BindAutoAlignCommand();
+  void OnAlignmentAutoAlign();
+  // Its rule: a user territory the user may access and the unassigned one
+  // both have members on the alignment layer.
+  bool AutoAlignAllowed();
+  // The run in a mode of zw::autoalign: the search, then the units found
+  // assigned as one undo group; Esc during the search changes nothing.
+  void AutoAlign(int mode);
 
   // --- mouse input and the Alignment tool (MouseInput.cpp, AlignmentTool.cpp)
   void BindMouseEvents();
@@ -236,6 +248,12 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void BindQueryResults();
   void DestroyQueryResults();
   void OnMapQuery();
+  // The Alignment Legend (ViewLegend.cpp): made at the first command that
+  // shows it, destroyed with the view; refilled while shown.
+  CLegendWnd* LegendWnd = nullptr;
+  void OnViewAlignmentLegend();
+  void RebuildShownLegend();
+  void DestroyLegend();
   // Timer 11070: the unit the window highlighted loses its highlight.
   void EndQueryHighlight();
   // Clears the highlight of a unit or an account and redraws it.
@@ -439,7 +457,7 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // --- display and editing state of the window (the rest: CViewCore) ----------
   int32_t TrackKind = 0, HitKind = 0, HitIndex = 0;
   RectL TrackRect = {};
-  double AutoAlignLimit = 0;
+  double AutoAlignLimit = DBL_MAX;  // in the unit the view shows
   COLORREF DefaultFill = 0;
   int32_t GraphicFormat = -1;
   std::string GraphicPath;

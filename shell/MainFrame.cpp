@@ -212,6 +212,7 @@ void CMainFrame::OnSashChanged(wxSplitterEvent& event) {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   event.Skip();
+  FollowClientArea();
   UpdateCaption();
   UpdateIndicators();
   UpdateMenuTexts();

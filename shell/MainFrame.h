@@ -83,6 +83,7 @@ class CMainFrame : public wxFrame, public IStatusBarHost {
   // View > Toolbar and View > Status Bar.
   void BindBarToggles();
   void ShowBar(wxWindow* bar, bool show);
+  void FollowClientArea();
   void OnSize(wxSizeEvent& event);
   void OnSashChanged(wxSplitterEvent& event);
   void OnIdle(wxIdleEvent& event);

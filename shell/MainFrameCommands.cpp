@@ -3,6 +3,7 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/splitter.h>
 #include <wx/toolbar.h>
 
 #include <cstdio>
@@ -113,6 +114,8 @@ void CMainFrame::ShowBar(wxWindow* bar, bool show) {
   if (!bar || bar->IsShown() == show) return;
   // Hidden, not destroyed: the progress bar lives in the status bar.
   bar->Show(show);
+  // GTK gives the frame its new client area only later; the idle check lays
+  // the map out again then (FollowClientArea).
   SendSizeEvent();
   if (g_pView) {
     g_pView->SnapshotsValid = 0;
@@ -125,4 +128,11 @@ void CMainFrame::BindBarToggles() {
                   [this](wxUpdateUIEvent& e) { e.Check(GetToolBar() && GetToolBar()->IsShown()); });
   zw::BindCommand(*this, kCmdViewStatusBar, [this] { ShowBar(GetStatusBar(), !GetStatusBar()->IsShown()); },
                   [this](wxUpdateUIEvent& e) { e.Check(GetStatusBar() && GetStatusBar()->IsShown()); });
+}
+
+void CMainFrame::FollowClientArea() {
+  // GTK moves the client area when a bar comes or goes without telling the
+  // frame's size handler: the map follows it here.
+  const wxSize client = GetClientSize();
+  if (splitter_ && client.x > 0 && client.y > 0 && splitter_->GetSize() != client) SendSizeEvent();
 }

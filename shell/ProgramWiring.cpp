@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kCmdFileClose = 57602, kCmdFileSaveAs = 57604, kCmdAlignmentFromDataSource = 32820;
+constexpr int kCmdFileClose = 57602, kCmdFileSaveAs = 57604, kCmdFileExport = 32792,
+              kCmdAlignmentFromDataSource = 32820;
 
 class CProgramViewHost : public IViewHost {
  public:
@@ -98,6 +99,7 @@ class CProgramViewHost : public IViewHost {
 // The document's own commands of the File menu.
 void BindDocumentCommands(CZonewrightDoc* doc) {
   zw::BindCommand(*doc, kCmdFileSaveAs, [doc] { doc->OnFileSaveAs(); });
+  zw::BindCommand(*doc, kCmdFileExport, [doc] { doc->OnFileExport(); });
   // The close may delete the document; nothing touches it afterwards.
   zw::BindCommand(*doc, kCmdFileClose, [doc] { doc->OnFileClose(); });
   zw::BindCommand(*doc, kCmdAlignmentFromDataSource, [doc] { doc->OnAlignmentFromDataSource(); });
@@ -114,6 +116,7 @@ void WireDocument(CMainFrame* frame, CZonewrightDoc* doc, CZonewrightView* view)
   view->SetDocument(doc);
   view->Host = &ProgramViewHost();
   BindDocumentCommands(doc);
+  BindLayersMenu(*view);
   if (frame) {
     frame->AttachView(view);
     if (CSidePane* pane = frame->SidePane()) pane->ShowDocument(doc);

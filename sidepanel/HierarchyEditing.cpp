@@ -266,13 +266,16 @@ bool CHierarchyPage::RenameItem(int item, const std::string& text) {
   doc.AppendJournalRecord(JOURNAL_ITEM_CHANGED, item, JOURNAL_ITEM);
   if (g_pView && !g_pView->Replaying)
     g_pView->AddUndoRecord(UNDO_RENAME_ITEM, static_cast<uint32_t>(item), ItemAt(item).LastJournalPos, 0, 0);
-  const wxTreeItemId node = NodeOf(item);
-  if (node.IsOk()) {
-    tree_->SetItemText(node, zw::FromCp1252(name));
-    const wxTreeItemId parent = tree_->GetItemParent(node);
-    if (parent.IsOk()) tree_->SortChildren(parent);
-  }
+  ShowNodeName(item, name);
   return true;
+}
+
+void CHierarchyPage::ShowNodeName(int item, const std::string& name) {
+  const wxTreeItemId node = NodeOf(item);
+  if (!node.IsOk()) return;
+  tree_->SetItemText(node, zw::FromCp1252(name));
+  const wxTreeItemId parent = tree_->GetItemParent(node);
+  if (parent.IsOk()) tree_->SortChildren(parent);
 }
 
 void CHierarchyPage::OnChangeColor() {
@@ -305,12 +308,7 @@ void CHierarchyPage::OnItemProperties() {
   const std::string name = dialog.Name.substr(0, kNameBytes);
   if (name != NameOf(item)) {
     zw::CopyToField(it.Name, sizeof it.Name, name);
-    const wxTreeItemId node = NodeOf(item);
-    if (node.IsOk()) {
-      tree_->SetItemText(node, zw::FromCp1252(name));
-      const wxTreeItemId parent = tree_->GetItemParent(node);
-      if (parent.IsOk()) tree_->SortChildren(parent);
-    }
+    ShowNodeName(item, name);
   }
   g_LevelNames.Names[level] = dialog.LevelName;
   LayerRecord& style = doc.LevelStyles[level];
@@ -320,6 +318,7 @@ void CHierarchyPage::OnItemProperties() {
   it.Changed = doc.RecordDate;
   doc.AppendJournalRecord(JOURNAL_ITEM_CHANGED, item, JOURNAL_ITEM);
   doc.MarkModified();
+  if (g_pView) g_pView->RebuildShownLegend();
   if (recoloured) RedrawMap();
 }
 

@@ -126,3 +126,29 @@ std::unique_ptr<wxImageList> MakeCheckStateImages() {
   }
   return list;
 }
+
+std::unique_ptr<wxImageList> MakeLayerImages() {
+  auto list = std::make_unique<wxImageList>(16, 16, true, 3);
+  for (int image = 0; image < 3; ++image) {
+    wxBitmap bitmap(16, 16, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      if (image == 1) {
+        // Two stacked sheets, the upper one tinted.
+        dc.SetPen(wxPen(wxColour(60, 60, 60)));
+        dc.SetBrush(wxBrush(wxColour(200, 200, 200)));
+        wxPoint lower[] = {{1, 10}, {8, 7}, {15, 10}, {8, 13}};
+        dc.DrawPolygon(4, lower);
+        dc.SetBrush(wxBrush(wxColour(90, 170, 90)));
+        wxPoint upper[] = {{1, 6}, {8, 3}, {15, 6}, {8, 9}};
+        dc.DrawPolygon(4, upper);
+      } else if (image == 2) {
+        DrawIcon(dc, kRoot, 0, false, false, false);
+      }
+    }
+    list->Add(bitmap, *wxWHITE);
+  }
+  return list;
+}

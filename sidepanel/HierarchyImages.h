@@ -11,5 +11,8 @@
 // no territory selected; the locked variants 24 further on, the
 // alternate-hierarchy variants 48 further on.
 std::unique_ptr<wxImageList> MakeHierarchyImages();
+// The Layers tab's pictures (16 x 16): 0 blank, 1 a layer sheet, 2 the
+// country (the root).
+std::unique_ptr<wxImageList> MakeLayerImages();
 // 0 empty, 1 empty box, 2 blue check, 3 grey check, 4 red check.
 std::unique_ptr<wxImageList> MakeCheckStateImages();

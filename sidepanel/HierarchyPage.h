@@ -90,6 +90,8 @@ class CHierarchyPage : public wxPanel, public IDragTreeOwner, public IDocumentLi
   void MergeItemInto(int source, int target);
   void ToggleItemDisplay(int item);
   bool RenameItem(int item, const std::string& text);
+  // The node shows the item's new name, among its siblings in order.
+  void ShowNodeName(int item, const std::string& name);
   void OnDeleteItem();
   void OnRename();
   void OnItemProperties();

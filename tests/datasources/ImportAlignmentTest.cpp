@@ -24,6 +24,7 @@
 #include "sidepanel/HierarchyPage.h"
 #include "tests/datasources/DBaseBytes.h"
 #include "tests/datasources/LinkTestSupport.h"
+#include "tests/datasources/QuillbaseBytes.h"
 #include "tests/support/OdbcSession.h"
 #include "tests/support/DefaultMapFixture.h"
 #include "tests/support/JournalFixture.h"
@@ -90,6 +91,26 @@ class ImportAlignment : public zw::test::TreeAndMapTest {
     for (const auto& row : rows) table.Row(row);
     const std::string path = WorkDir() + "align.dbf";
     EXPECT_TRUE(table.WriteTo(path));
+    return path;
+  }
+
+  // The same rows as units of a Quillbase database, each under its
+  // territory, district and region records (codes 0, names 3, 5 and 7).
+  std::string WriteQuillbase(const TableRows& rows) {
+    zw::test::QuillbaseBytes db;
+    std::vector<uint32_t> chain;
+    uint32_t next = 56;
+    for (const auto& row : rows) {
+      const uint32_t region = next++, district = next++, territory = next++, unit = next++;
+      db.Record(region, "R", row[3]);
+      db.Record(district, "D", row[2]).parent = region;
+      db.Record(territory, "T", row[1]).parent = district;
+      db.Record(unit, row[0], "").parent = territory;
+      chain.push_back(unit);
+    }
+    db.Chain(chain);
+    const std::string path = WorkDir() + "align.dbc";
+    EXPECT_TRUE(db.WriteTo(path));
     return path;
   }
 
@@ -338,16 +359,17 @@ TEST_F(ImportAlignment, EveryKindOfSourceGivesTheSameAlignment) {
   const struct {
     DataSourceType type;
     const char* what;
-  } sources[] = {{SOURCE_TEXT, "csv"}, {SOURCE_EXCEL, "xls"}, {SOURCE_DBASE, "dbf"}};
+  } sources[] = {{SOURCE_TEXT, "csv"}, {SOURCE_EXCEL, "xls"}, {SOURCE_DBASE, "dbf"}, {SOURCE_QUILLBASE, "Quillbase"}};
   for (const auto& source : sources) {
     SCOPED_TRACE(source.what);
     Reopen();
     const std::string path = source.type == SOURCE_TEXT    ? WriteCsv(rows)
                              : source.type == SOURCE_EXCEL ? WriteWorkbook(rows)
-                                                           : WriteDbf(rows);
+                             : source.type == SOURCE_DBASE ? WriteDbf(rows)
+                                                           : WriteQuillbase(rows);
     Open(source.type, path);
     ASSERT_FALSE(HasFatalFailure());
-    Import();
+    Import(source.type == SOURCE_QUILLBASE ? Columns{0, 3, 5, 7} : kAllThree);
     EXPECT_EQ(UserItems(), (std::vector<std::string>{"East", "East/Coast", "East/Coast/North", "East/Coast/South"}));
     EXPECT_EQ(TerritoryOf("C1"), "East/Coast/North");
     EXPECT_EQ(TerritoryOf("C2"), "East/Coast/South");

@@ -46,7 +46,7 @@ const Entry kEntries[] = {
     {57603, "File", "&Save", "Ctrl+S", "Save the active document.", false},  // untitled
     {57604, "File", "Save &As...", "", "Save the active document with a new name", true},
     {32776, "File", "Save As &Graphic...", "", "Save the current map view as a graphic file", false},
-    {32792, "File", "&Export...", "", "Export the current alignment information", false},
+    {32792, "File", "&Export...", "", "Export the current alignment information", true},
     {57607, "File", "&Print...", "Ctrl+P", "Print the current view.", false},
     {57609, "File", "Print Pre&view", "", "Display full pages", false},
     {57606, "File", "P&rint Setup...", "", "Change the printer and printing options", true},
@@ -73,9 +73,11 @@ const Entry kEntries[] = {
     {32793, "View", "Equal-Area &Projection", "", "Display the map using an equal-area projection.", true},
     {32808, "View", "&Restore Full View", "", "Restore the view to its full size.", true},
     {32891, "View", "Show Unassigned Units", "", "", true},
-    {32828, "Layers", "&Properties...", "", "Edit the properties for the currently selected layer", false},
+    // The Layers tab selects the alignment layer at the start: it has labels
+    // and stays first.
+    {32828, "Layers", "&Properties...", "", "Edit the properties for the currently selected layer", true},
     {32786, "Layers", "&Labels...", "", "Turn labels on or off.", false},
-    {11020, "Layers", "Allow Label &Overlap", "", "Allow labels for this layer to overlap", false},
+    {11020, "Layers", "Allow Label &Overlap", "", "Allow labels for this layer to overlap", true},
     {11013, "Layers", "Make &Alignment Layer", "", "Make the current layer the alignment layer", false},
     {11006, "Layers", "Bring Layer &Forward", "", "Bring the current layer forward in the display order", false},
     {11007, "Layers", "Bring Layer to &Top", "", "Send the current layer to the top of the display order", false},
@@ -124,7 +126,7 @@ const Button kButtons[] = {
     {32784, "Highest Display Level", "", false},
     {0, "", "", false},
     {32788, "Distance", "Measure cumulative distance.", true},
-    {32787, "Alignment Legend", "Place an alignment legend on the map.", false},
+    {32787, "Alignment Legend", "Place an alignment legend on the map.", true},
     {0, "", "", false},
     {32832, "Pushpin", "Place a pushpin on the map.", false},
     {32790, "Rectangle/Bitmap", "Draw a rectangle.", false},
@@ -266,24 +268,32 @@ TEST_F(MenusAndKeys, KeysReachTheirCommandsWithTheMapFocusedAndNotWhileDisabled)
 }
 
 TEST_F(MenusAndKeys, TheToolbarAndStatusBarToggleAndProgressSurvivesAHiddenStatusBar) {
+  // One toggle at a time, the program idle between them, as a user gives them.
   const wxRect map = ViewOnScreen();
+  auto where = [this] {
+    const wxRect r = ViewOnScreen();
+    return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height);
+  };
   Frame()->ProcessCommand(zw::WxId(59392));
-  zw::test::Settle();
   EXPECT_FALSE(Frame()->GetToolBar()->IsShown());
-  EXPECT_TRUE(WaitFor([&] { return ViewOnScreen().y < map.y; }, 3000)) << "the map moves up into the toolbar's place";
+  ASSERT_TRUE(WaitFor([&] { return ViewOnScreen().y < map.y; }, 5000)) << "the map moves up: " << where();
+  const wxRect noToolbar = ViewOnScreen();
   Frame()->ProcessCommand(zw::WxId(59393));
-  zw::test::Settle();
   EXPECT_FALSE(Frame()->GetStatusBar()->IsShown());
+  ASSERT_TRUE(WaitFor([&] { return ViewOnScreen().GetBottom() > noToolbar.GetBottom(); }, 5000))
+      << "the map reaches down into the status bar's place: " << where();
   // A long operation's progress while the bar is hidden.
   Frame()->CreateProgressControl();
   Frame()->SetProgressPosition(500);
   Frame()->DestroyProgressControl();
   Frame()->ProcessCommand(zw::WxId(59392));
-  Frame()->ProcessCommand(zw::WxId(59393));
-  zw::test::Settle();
   EXPECT_TRUE(Frame()->GetToolBar()->IsShown());
+  ASSERT_TRUE(WaitFor([&] { return ViewOnScreen().y == map.y; }, 5000)) << "the toolbar's place again: " << where();
+  Frame()->ProcessCommand(zw::WxId(59393));
   EXPECT_TRUE(Frame()->GetStatusBar()->IsShown());
-  EXPECT_TRUE(WaitFor([&] { return ViewOnScreen() == map; }));
+  EXPECT_TRUE(WaitFor([&] { return ViewOnScreen() == map; }, 5000))
+      << "the map's place again: " << where() << " against " << map.x << "," << map.y << " " << map.width << "x"
+      << map.height;
 }
 
 TEST_F(MenusAndKeys, TheEqualAreaProjectionFromTheViewMenuRedrawsTheMapAndGoesBack) {

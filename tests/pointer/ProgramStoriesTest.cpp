@@ -4,16 +4,31 @@
 // screen, and what the screen shows is read back.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/radiobut.h>
+#include <wx/uiaction.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <cstring>
 #include <string>
 
+#include "datasources/ExportOptionsDlg.h"
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/AutoAlignDlg.h"
+#include "mapview/LegendListBox.h"
+#include "mapview/LegendWnd.h"
 #include "mapview/QueryResultsWnd.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
+#include "platform/File.h"
 #include "platform/gui/ImageObject.h"
 #include "platform/gui/QueryListBox.h"
 #include "shell/MainFrame.h"
@@ -24,7 +39,7 @@ namespace {
 
 using zw::test::WaitFor;
 
-constexpr int kToolAlignment = 32777, kDistrictShading = 32783;
+constexpr int kToolAlignment = 32777, kDistrictShading = 32783, kAlignmentLegend = 32787;
 
 wxColour FromColorref(COLORREF c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -81,6 +96,8 @@ constexpr const char* kMohave = "04015";      // Arizona
 constexpr const char* kSweetwater = "56037";  // Wyoming
 constexpr const char* kPhillips = "30071";    // Montana
 constexpr const char* kHarney = "41025";      // Oregon
+constexpr const char* kAroostook = "23003";   // Maine
+constexpr const char* kPenobscot = "23019";   // Maine
 
 TEST_F(ProgramStories, TheAlignmentToolAssignsAClickedCountyToTheTerritoryNamedInTheDestinationDialog) {
   const int nye = County(kNye);
@@ -387,6 +404,53 @@ TEST_F(ProgramStories, CtrlZThreeTimesUndoesTheLastThreeActionsOneByOne) {
   EXPECT_EQ(Doc()->Units[County(kNye)].Item, team) << "the first action stays";
 }
 
+TEST_F(ProgramStories, AutoAlignGivesEveryUnassignedCountyTheNearestTerritoryAndUndoesWhole) {
+  PickAlignmentTool();
+  const int west = AlignCounty(County(kNye), "West Team");
+  const int east = AlignCounty(County(kAroostook), "East Team");
+  const int mohave = County(kMohave), penobscot = County(kPenobscot);
+  const int layer = View()->AlignmentLayer;
+  auto unassigned = [&] {
+    int n = 0;
+    for (int u = 1; u <= Doc()->UnitCount; ++u) n += Doc()->Units[u].Layer == layer && Doc()->Units[u].Item < 4;
+    return n;
+  };
+  ASSERT_GT(unassigned(), 3000);
+
+  // Alignment > Auto Align..., all unassigned map objects, OK.
+  input.WhenMenuOpens([this](const wxRect&) {
+    input.WhenWindowOpens([this](const wxRect&) {
+      CAutoAlignDlg* dialog = nullptr;
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CAutoAlignDlg*>(w)) dialog = d;
+      ASSERT_NE(dialog, nullptr);
+      input.Click(dialog->AllButton()->GetScreenRect().GetPosition() + wxPoint(8, 8));
+      input.Click(dialog->FindWindow(wxID_OK)->GetScreenRect().GetPosition() + wxPoint(8, 8));
+    });
+    input.Key('a');
+  });
+  input.MoveTo(ViewOnScreen().GetPosition() + wxPoint(60, 60));
+  {
+    wxUIActionSimulator keys;
+    keys.Char('a', wxMOD_ALT);
+  }
+  ASSERT_TRUE(WaitFor([&] { return unassigned() == 0; })) << unassigned() << " counties left";
+  EXPECT_EQ(Doc()->Units[mohave].Item, west);
+  EXPECT_EQ(Doc()->Units[penobscot].Item, east);
+  EXPECT_EQ(ShownAt(mohave), FromColorref(Doc()->Items[west].Colour));
+  EXPECT_EQ(ShownAt(penobscot), FromColorref(Doc()->Items[east].Colour));
+  Screenshot("story-auto-align");
+
+  // One Ctrl+Z takes the whole run back, and only the run.
+  input.MoveTo(ViewOnScreen().GetPosition() + wxPoint(20, 20));
+  input.Key('z', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return unassigned() > 3000; }));
+  EXPECT_EQ(Doc()->Units[mohave].Item, 3);
+  EXPECT_EQ(Doc()->Units[County(kNye)].Item, west);
+  EXPECT_EQ(Doc()->Units[County(kAroostook)].Item, east);
+  EXPECT_EQ(ShownAt(mohave), FromColorref(Doc()->Items[3].Colour));
+}
+
 TEST_F(ProgramStories, ThreeWheelNotchesLeaveTheMapAsAFullDrawingShowsIt) {
   const wxRect map = ViewOnScreen();
   input.MoveTo(map.GetPosition() + map.GetSize() / 2);
@@ -411,6 +475,127 @@ TEST_F(ProgramStories, ThreeWheelNotchesLeaveTheMapAsAFullDrawingShowsIt) {
     full.SaveFile(zw::test::ArtifactFolder() + "story-wheel-full.png", wxBITMAP_TYPE_PNG);
   }
   EXPECT_EQ(differing, 0) << "pixels the scroll left different from a full drawing";
+}
+
+TEST_F(ProgramStories, FileExportFromTheMenuWritesTheAlignmentAsCsv) {
+  PickAlignmentTool();
+  const int team = AlignCounty(County(kNye), "North Team");
+  ASSERT_GE(team, 4);
+  // A folder whose name the keyboard types without a shift key.
+  const std::string folder = "/tmp/zw-export-story-" + std::to_string(::getpid()) + "/";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "alignment.csv";
+  // Alt+F opens File, its key E picks Export; the options as they open; in the
+  // save chooser the name typed takes the csv extension of the file type.
+  bool menuOpened = false, exportOpened = false, chooserOpened = false;
+  wxTimer saveLater;
+  saveLater.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { input.Key(WXK_RETURN); });
+  // A window left open would hold the test until its time runs out.
+  wxTimer watchdog;
+  watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+  });
+  watchdog.Start(20000);
+  input.WhenMenuOpens([&](const wxRect& menu) {
+    menuOpened = true;
+    zw::EnsureImageHandlers();
+    input.Capture(menu).SaveFile(zw::test::ArtifactFolder() + "story-file-menu.png", wxBITMAP_TYPE_PNG);
+    input.Key('e');
+    input.WhenWindowOpens([&](const wxRect& window) {
+      exportOpened = true;
+      input.Capture(window).SaveFile(zw::test::ArtifactFolder() + "story-export-options.png", wxBITMAP_TYPE_PNG);
+      wxWindow* exportButton = nullptr;
+      for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<CExportOptionsDlg*>(w)) exportButton = w->FindWindow(wxID_OK);
+      ASSERT_NE(exportButton, nullptr);
+      const wxRect button = exportButton->GetScreenRect();
+      input.Click(button.GetPosition() + button.GetSize() / 2);
+      input.WhenWindowOpens([&](const wxRect&) {
+        chooserOpened = true;
+        input.Type(folder + "alignment");
+        // The chooser looks the typed folder up before it takes Return.
+        saveLater.StartOnce(1000);
+      });
+    });
+  });
+  input.KeyDown(WXK_ALT);
+  input.Key('f');
+  input.KeyUp(WXK_ALT);
+  ASSERT_TRUE(WaitFor([&] { return zw::File::Exists(path) && input.Answered(); }))
+      << "menu " << menuOpened << ", options " << exportOpened << ", chooser " << chooserOpened;
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), "\"County\",\"County Name\",\"Territory\"\r\n")
+      << text.substr(0, 200);
+  EXPECT_NE(text.find("\"32023\",\"Nye\",\"North Team\"\r\n"), std::string::npos) << "the county just aligned";
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProgramStories, TheLegendButtonShowsTheLegendAndADoubleClickOnASwatchZoomsTheMapToThatTerritory) {
+  PickAlignmentTool();
+  const int nye = County(kNye);
+  const int north = AlignCounty(nye, "North Team");
+  AlignCounty(County(kMohave), "South Team");
+  input.Click(ToolButton(kAlignmentLegend));
+  ASSERT_TRUE(WaitFor([this] { return View()->LegendWnd && View()->LegendWnd->IsShownOnScreen(); }));
+  CLegendWnd& legend = *View()->LegendWnd;
+  EXPECT_TRUE(View()->Flags & VF_ALIGNMENT_LEGEND);
+  ASSERT_EQ(legend.List->Rows().size(), 2u);
+  ASSERT_EQ(legend.List->Rows()[0], north) << "by name: North Team, South Team";
+  MapSettled();
+  Screenshot("story-legend");
+
+  const float zoom = View()->Zoom, cx = View()->CenterX, cy = View()->CenterY;
+  const wxImage before = View()->FrontBuffer.ConvertToImage();
+  const wxRect row = legend.List->GetItemRect(0);
+  input.DoubleClick(legend.List->ClientToScreen(wxPoint(row.x + 12, row.y + row.height / 2)));
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom != zoom || View()->CenterX != cx || View()->CenterY != cy; }))
+      << "the map moved to North Team";
+  ASSERT_TRUE(MapSettled());
+  const UnitGeometry& box = Doc()->Geometry[nye];
+  EXPECT_FLOAT_EQ(View()->CenterX, (box.MinX + box.MaxX) / 2);
+  EXPECT_FLOAT_EQ(View()->CenterY, (box.MinY + box.MaxY) / 2);
+  const wxImage after = View()->FrontBuffer.ConvertToImage();
+  ASSERT_EQ(after.GetSize(), before.GetSize());
+  EXPECT_NE(std::memcmp(after.GetData(), before.GetData(), size_t(after.GetWidth()) * after.GetHeight() * 3), 0)
+      << "the window shows the zoomed map";
+  EXPECT_EQ(ShownAt(nye), FromColorref(Doc()->Items[north].Colour));
+  EXPECT_TRUE(legend.IsShown()) << "the legend stays, refilled after the drawing";
+  Screenshot("story-legend-zoomed");
+}
+
+TEST_F(ProgramStories, ADoubleClickOnATreeNodeZoomsToItsTerritoryAndItsCheckBoxHidesItOnTheMap) {
+  PickAlignmentTool();
+  const int nye = County(kNye);
+  const int north = AlignCounty(nye, "North Team");
+  const float zoom = View()->Zoom;
+  const wxImage before = input.Capture(ViewOnScreen());
+  input.DoubleClick(TreeLabel(north));
+  ASSERT_TRUE(WaitFor([&] { return View()->Zoom > zoom; })) << "the map zooms to the territory";
+  ASSERT_TRUE(MapSettled());
+  const wxImage zoomed = input.Capture(ViewOnScreen());
+  int differing = 0;
+  for (int y = 0; y < zoomed.GetHeight(); y += 8)
+    for (int x = 0; x < zoomed.GetWidth(); x += 8)
+      differing += zoomed.GetRed(x, y) != before.GetRed(x, y) || zoomed.GetGreen(x, y) != before.GetGreen(x, y);
+  EXPECT_GT(differing, 100) << "the screen shows the zoomed map";
+  EXPECT_EQ(ShownAt(nye), FromColorref(Doc()->Items[north].Colour));
+
+  // The node's check box hides the territory: its county shows as the map's
+  // hidden units do.
+  wxTreeCtrl* tree = TreePage()->Tree();
+  const wxPoint label = tree->ScreenToClient(TreeLabel(north));
+  wxPoint box = label;
+  int flags = 0;
+  for (box.x = 0; box.x < label.x; ++box.x)
+    if (tree->HitTest(box, flags).IsOk() && (flags & wxTREE_HITTEST_ONITEMSTATEICON)) break;
+  ASSERT_LT(box.x, label.x) << "North's check box";
+  input.Click(tree->ClientToScreen(box + wxPoint(4, 0)));
+  ASSERT_TRUE(WaitFor([&] { return (Doc()->Items[north].Flags & ITEM_DISPLAYED) == 0; })) << "hidden";
+  ASSERT_TRUE(MapSettled());
+  EXPECT_NE(ShownAt(nye), FromColorref(Doc()->Items[north].Colour));
+  Screenshot("story-tree-hide");
 }
 
 }  // namespace

@@ -12,13 +12,17 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/LegendListBox.h"
+#include "mapview/LegendWnd.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/UiServices.h"
 #include "platform/gui/ImageObject.h"
 #include "platform/gui/ModalDialog.h"
+#include "resources/CommandIds.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/HierarchyPropertiesDlg.h"
 #include "tests/shell/WindowCapture.h"
+#include "tests/support/DialogButtons.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TreeAndMapFixture.h"
 
@@ -26,13 +30,7 @@ namespace {
 
 using Dlg = CHierarchyPropertiesDlg;
 
-void Click(wxWindow& dialog, int id) {
-  wxWindow* button = dialog.FindWindow(id);
-  ASSERT_NE(button, nullptr) << id;
-  wxCommandEvent click(wxEVT_BUTTON, id);
-  click.SetEventObject(button);
-  button->ProcessWindowEvent(click);
-}
+using zw::test::ClickButton;
 
 void Type(wxWindow& dialog, int id, const char* text) {
   static_cast<wxTextCtrl*>(dialog.FindWindow(id))->SetValue(text);
@@ -71,34 +69,34 @@ TEST_F(HierarchyProperties, TheAnswerSaysWhetherAnythingChanged) {
     int result;
   };
   const Case cases[] = {
-      {"OK untouched", [](HierarchyProperties&, Dlg& d) { Click(d, wxID_OK); }, wxID_CANCEL},
-      {"a new name", [](HierarchyProperties&, Dlg& d) { Type(d, Dlg::ID_NAME, "Northern"); Click(d, wxID_OK); },
+      {"OK untouched", [](HierarchyProperties&, Dlg& d) { ClickButton(d, wxID_OK); }, wxID_CANCEL},
+      {"a new name", [](HierarchyProperties&, Dlg& d) { Type(d, Dlg::ID_NAME, "Northern"); ClickButton(d, wxID_OK); },
        wxID_OK},
       {"a new level name",
-       [](HierarchyProperties&, Dlg& d) { Type(d, Dlg::ID_LEVEL_NAME, "Patch"); Click(d, wxID_OK); }, wxID_OK},
+       [](HierarchyProperties&, Dlg& d) { Type(d, Dlg::ID_LEVEL_NAME, "Patch"); ClickButton(d, wxID_OK); }, wxID_OK},
       {"the name changed back",
        [](HierarchyProperties&, Dlg& d) {
          Type(d, Dlg::ID_NAME, "Other");
          Type(d, Dlg::ID_NAME, "North");
-         Click(d, wxID_OK);
+         ClickButton(d, wxID_OK);
        },
        wxID_CANCEL},
       {"only the colour",
        [](HierarchyProperties& t, Dlg& d) {
          t.ui.QueueColour(0x00FF00);
-         Click(d, Dlg::ID_CHANGE_COLOR);
-         Click(d, wxID_OK);
+         ClickButton(d, Dlg::ID_CHANGE_COLOR);
+         ClickButton(d, wxID_OK);
        },
        wxID_OK},
       {"a colour chooser cancelled",
        [](HierarchyProperties&, Dlg& d) {
-         Click(d, Dlg::ID_CHANGE_COLOR);
-         Click(d, wxID_OK);
+         ClickButton(d, Dlg::ID_CHANGE_COLOR);
+         ClickButton(d, wxID_OK);
        },
        wxID_CANCEL},
-      {"Delete after edits", [](HierarchyProperties&, Dlg& d) { Type(d, Dlg::ID_NAME, "Gone"); Click(d, Dlg::ID_DELETE); },
+      {"Delete after edits", [](HierarchyProperties&, Dlg& d) { Type(d, Dlg::ID_NAME, "Gone"); ClickButton(d, Dlg::ID_DELETE); },
        Dlg::kDeleteResult},
-      {"Cancel after edits", [](HierarchyProperties&, Dlg& d) { Type(d, Dlg::ID_NAME, "Gone"); Click(d, wxID_CANCEL); },
+      {"Cancel after edits", [](HierarchyProperties&, Dlg& d) { Type(d, Dlg::ID_NAME, "Gone"); ClickButton(d, wxID_CANCEL); },
        wxID_CANCEL},
   };
   for (const Case& c : cases) {
@@ -123,10 +121,10 @@ TEST_F(HierarchyProperties, OkRenamesTheItemAndItsLevelAndJournalsWithoutUndo) {
     Type(d, Dlg::ID_NAME, "A name longer than nineteen bytes");
     Type(d, Dlg::ID_LEVEL_NAME, "Patch");
     ui.QueueColour(0x00FF00);
-    Click(d, Dlg::ID_CHANGE_COLOR);
+    ClickButton(d, Dlg::ID_CHANGE_COLOR);
     zw::EnsureImageHandlers();
     zw::test::CaptureWindow(&d).SaveFile(zw::test::ArtifactFolder() + "hierarchy-properties.png", wxBITMAP_TYPE_PNG);
-    Click(d, wxID_OK);
+    ClickButton(d, wxID_OK);
   });
   page->OnItemProperties();
   EXPECT_EQ(created, "North") << "the dialog opened on the item's name";
@@ -145,7 +143,7 @@ TEST_F(HierarchyProperties, OkRenamesTheItemAndItsLevelAndJournalsWithoutUndo) {
 
 TEST_F(HierarchyProperties, DeleteDeletesAndTheRootHasNoProperties) {
   page->CurItem = west;
-  WhenShown([](Dlg& d) { Click(d, Dlg::ID_DELETE); });
+  WhenShown([](Dlg& d) { ClickButton(d, Dlg::ID_DELETE); });
   ui.QueueAnswer(zw::ID_MSG_YES);  // West holds a county
   page->OnItemProperties();
   EXPECT_LT(doc->Items[west].Level, 0);
@@ -153,11 +151,26 @@ TEST_F(HierarchyProperties, DeleteDeletesAndTheRootHasNoProperties) {
   bool shown = false;
   WhenShown([&](Dlg& d) {
     shown = true;
-    Click(d, wxID_CANCEL);
+    ClickButton(d, wxID_CANCEL);
   });
   page->CurItem = 0;
   page->OnItemProperties();
   EXPECT_FALSE(shown);
+}
+
+TEST_F(HierarchyProperties, OkRefillsTheShownAlignmentLegend) {
+  wxCommandEvent legend(wxEVT_MENU, zw::WxId(32787));
+  view->ProcessWindowEvent(legend);
+  ASSERT_NE(view->LegendWnd, nullptr);
+  ASSERT_TRUE(view->LegendWnd->IsShown());
+  page->CurItem = west;
+  WhenShown([](Dlg& d) {
+    Type(d, Dlg::ID_NAME, "Alps");
+    ClickButton(d, wxID_OK);
+  });
+  page->OnItemProperties();
+  ASSERT_FALSE(view->LegendWnd->List->Rows().empty());
+  EXPECT_EQ(view->LegendWnd->List->Rows().front(), west) << "listed first under its new name";
 }
 
 TEST(ItemDates, AreWrittenWithTheProgramsMonthNames) {

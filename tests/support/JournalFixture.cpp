@@ -160,7 +160,7 @@ bool JournalBuilder::WriteTo(const std::string& path) const {
          file.Write(bytes_.data(), bytes_.size());
 }
 
-void WriteJournalCartography(const std::string& programDir) {
+std::vector<FixtureLayer> JournalCartographyLayers() {
   FixtureLayer counties = MakeFixtureLayer(1001, "Counties", SHAPE_POLYGON, LAYER_ALIGNMENT_CANDIDATE | LAYER_CONTAINMENT);
   for (int i = 0; i < 6; ++i) {
     counties.units.push_back(SquareUnit("C" + std::to_string(i + 1), "County " + std::to_string(i + 1),
@@ -171,7 +171,11 @@ void WriteJournalCartography(const std::string& programDir) {
   towns.units.push_back(PointUnit("T2", "Town 2", 0.6f, 0.6f));
   towns.units.push_back(PointUnit("T3", "Town 3", 1.5f, 0.5f));
   towns.units.push_back(PointUnit("T4", "Town 4", 10.0f, 10.0f));
-  ASSERT_TRUE(WriteCartography(programDir, {counties, towns}));
+  return {counties, towns};
+}
+
+void WriteJournalCartography(const std::string& programDir) {
+  ASSERT_TRUE(WriteCartography(programDir, JournalCartographyLayers()));
 }
 
 void PrepareFreshJournalAt(const std::string& workDir) {

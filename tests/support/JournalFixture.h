@@ -69,6 +69,9 @@ class JournalBuilder {
 };
 
 // The fixture's pieces that need no view type.
+struct FixtureLayer;
+// The fixture's two layers (below), and writing them as the cartography.
+std::vector<FixtureLayer> JournalCartographyLayers();
 void WriteJournalCartography(const std::string& programDir);
 void PrepareFreshJournalAt(const std::string& workDir);
 void StampSaved(CZonewrightDoc& doc);
