@@ -84,7 +84,6 @@ void FinishWizard(const CWizardFieldsPage& fields) {
     theApp.OnFileNew();
   }
 
-  bool imported = false;
   if (const DataLinkSettings* settings = g_pAlignLinkSettings) {
     g_pAlignLink = new CDataLink;
     g_pAlignLink->FileName = settings->FileName;
@@ -97,12 +96,13 @@ void FinishWizard(const CWizardFieldsPage& fields) {
       g_pAlignLink->ImportAlignment(settings->LinkField, settings->MapLayer, fields.TerritoryField,
                                     fields.DistrictField, fields.RegionField);
       g_pAlignLink->Close();
-      imported = true;
     }
   }
   if (g_pView) {
     g_pView->MapReady = 1;
-    if (!g_DataSourceOnly && !imported) g_pView->RequestRedraw(nullptr, true);
+    // A new document's map was not ready while the import ran, so the
+    // import's own redraw was passed over: the first drawing comes now.
+    if (!g_DataSourceOnly) g_pView->RequestRedraw(nullptr, true);
   }
 }
 

@@ -323,6 +323,10 @@ void CWizardDataSourcePage::CheckTopRows() {
 
 void CWizardDataSourcePage::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
+  DrawPage(dc);
+}
+
+void CWizardDataSourcePage::DrawPage(wxDC& dc) {
   const wxRect frame = pictureFrame_->GetRect();
   zw::DrawWizardPicture(dc, picture_, frame.x, frame.y, kPictureBackground);
   const wxRect title = FindWindow(ID_TITLE_POS)->GetRect();

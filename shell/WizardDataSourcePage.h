@@ -59,6 +59,9 @@ class CWizardDataSourcePage : public wxDialog {
   // coordinates), empty while no line is drawn.
   wxRect FieldMarker() const { return fieldMarker_; }
   wxRect LayerMarker() const { return layerMarker_; }
+  // What the page paints over its controls' background: the pictures and
+  // the link line from the current selections and top rows.
+  void DrawPage(wxDC& dc);
 
  private:
   void BuildControls();

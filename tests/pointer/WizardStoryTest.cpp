@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "document/ZonewrightDoc.h"
@@ -54,6 +55,19 @@ class WizardStory : public zw::test::RunningProgramTest {
     for (int k = 0; k < steps; ++k) input.Key(WXK_DOWN);
     ASSERT_TRUE(WaitFor([list, steps] { return list->GetSelection() == steps; })) << list->GetSelection();
   }
+  // Runs `answer` once a dialog of class Dialog is on the screen; a window
+  // of another kind opening first (the main frame) is passed over.
+  template <typename Dialog>
+  void WhenDialogOpens(std::function<void(Dialog*)> answer) {
+    input.WhenWindowOpens([this, answer](const wxRect&) {
+      Dialog* dialog = OpenDialog<Dialog>();
+      if (!dialog || !dialog->IsShownOnScreen()) {
+        WhenDialogOpens<Dialog>(answer);
+        return;
+      }
+      answer(dialog);
+    });
+  }
   std::string PathOf(int item) const {
     std::string path;
     for (int i = item, steps = 0; i > 0 && steps < 8; i = Doc()->Items[i].Parent, ++steps)
@@ -63,9 +77,7 @@ class WizardStory : public zw::test::RunningProgramTest {
   zw::test::TempDir work_;
 };
 
-// Held back: driven through the display, the fields page never opens after
-// Next on the data-source page (the same steps pass in tests/shell).
-TEST_F(WizardStory, DISABLED_ANewDocumentIsAlignedFromATableOfTerritoriesLinkedInTheWizard) {
+TEST_F(WizardStory, ANewDocumentIsAlignedFromATableOfTerritoriesLinkedInTheWizard) {
   if (IsSkipped()) return;
 #ifdef ZW_ODBC_DRIVER_PATH
   zw::test::UseTestOdbcDrivers("", ZW_ODBC_DRIVER_PATH);
@@ -90,21 +102,15 @@ TEST_F(WizardStory, DISABLED_ANewDocumentIsAlignedFromATableOfTerritoriesLinkedI
 
   int linkedFields = 0, browsedIndex = -2;
   std::string browsedValue;
-  input.WhenWindowOpens([&](const wxRect&) {
-    auto* start = OpenDialog<CWizardStartPage>();
-    ASSERT_NE(start, nullptr) << "the wizard opens at start-up";
+  WhenDialogOpens<CWizardStartPage>([&](CWizardStartPage* start) {
     Screenshot("story-wizard-start");
     input.Click(OnScreen(start->Radio(CWizardStartPage::ID_CREATE)));
     ASSERT_TRUE(WaitFor([start] { return start->FindWindow(CWizardStartPage::ID_NEXT)->IsEnabled(); }));
-    input.WhenWindowOpens([&](const wxRect&) {
-      auto* method = OpenDialog<CWizardMethodPage>();
-      ASSERT_NE(method, nullptr);
+    WhenDialogOpens<CWizardMethodPage>([&](CWizardMethodPage* method) {
       // The picture of an assigned map chooses the table.
       input.Click(OnScreen(method->Frame(CWizardMethodPage::ID_TABLE_FRAME)));
       ASSERT_TRUE(WaitFor([method] { return method->Radio(CWizardMethodPage::ID_FROM_TABLE)->GetValue(); }));
-      input.WhenWindowOpens([&](const wxRect&) {
-        auto* source = OpenDialog<CWizardDataSourcePage>();
-        ASSERT_NE(source, nullptr);
+      WhenDialogOpens<CWizardDataSourcePage>([&](CWizardDataSourcePage* source) {
         // Browse: the file dialog takes the path typed into its location box.
         input.WhenWindowOpens([&](const wxRect&) {
           input.Key('L', wxMOD_CONTROL);
@@ -129,9 +135,7 @@ TEST_F(WizardStory, DISABLED_ANewDocumentIsAlignedFromATableOfTerritoriesLinkedI
         ASSERT_TRUE(WaitFor([source] { return source->RecordIndex == -1; }));
         input.Click(Row(source->Fields(), 0));
         Screenshot("story-wizard-data-source");
-        input.WhenWindowOpens([&](const wxRect&) {
-          auto* fields = OpenDialog<CWizardFieldsPage>();
-          ASSERT_NE(fields, nullptr);
+        WhenDialogOpens<CWizardFieldsPage>([&](CWizardFieldsPage* fields) {
           PickInList(fields->FieldList(0), 2);
           PickInList(fields->FieldList(1), 3);
           PickInList(fields->FieldList(2), 4);

@@ -432,7 +432,15 @@ TEST_P(LinkLine, PointsJustOutsideTheListWhenTheChosenFieldIsScrolledOutOfView) 
     ASSERT_EQ(page.Fields()->Count(), 40u);
     page.Fields()->SetSelection(c.field);
     page.Fields()->ScrollToRow(c.topRow);
-    const wxImage shot = CapturePage(page);
+    // The page's own drawing into a bitmap: parallel tests' windows may cover the screen.
+    wxBitmap drawn(page.GetClientSize());
+    {
+      wxMemoryDC memory(drawn);
+      memory.SetBackground(wxBrush(page.GetBackgroundColour()));
+      memory.Clear();
+      page.DrawPage(memory);
+    }
+    const wxImage shot = drawn.ConvertToImage();
     const wxRect list = page.Fields()->GetRect();
     const wxRect end = page.FieldMarker();
     ASSERT_FALSE(end.IsEmpty());
@@ -443,7 +451,7 @@ TEST_P(LinkLine, PointsJustOutsideTheListWhenTheChosenFieldIsScrolledOutOfView) 
       EXPECT_GE(end.y, list.GetBottom()) << "below the list";
       EXPECT_LE(end.GetBottom(), list.GetBottom() + page.Fields()->RowHeight() + 1);
     }
-    // On the screen: the end's picture and the black line leaving it at its row.
+    // The end's picture and the black line leaving it at its row.
     auto dark = [&shot](int x, int y) { return shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 150; };
     EXPECT_TRUE(dark(end.GetRight() - 1, end.y + 3)) << "the line starts at the end";
     EXPECT_TRUE(dark(end.x + 5, end.y + 3)) << "the end's picture";

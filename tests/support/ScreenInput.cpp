@@ -186,9 +186,13 @@ ScreenInput::ScreenInput() : impl_(std::make_unique<Impl>()) {
       // The answer's input is only sent: the loop that shows the window
       // handles it once this returns, as it handles a user's.
       auto answer = std::move(impl_->answer);
+      // Answers nest (a file dialog opened from a page being answered): the
+      // outer answer's input must still only be sent once the inner returns,
+      // or a nested loop would take the end of the outer window's loop.
+      const bool outer = impl_->answering;
       impl_->answering = true;
       answer(w.rect);
-      impl_->answering = false;
+      impl_->answering = outer;
       return;
     }
   });
