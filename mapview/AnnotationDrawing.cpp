@@ -53,15 +53,14 @@ RectL ToLogical(const CZonewrightView& view, const RectL& device) {
 }
 
 // Leading blanks and soft breaks go, then whole hard breaks (a carriage
-// return with its line feed, or either alone); returns the new start.
+// return with its line feed; a carriage return alone takes nothing after
+// it); returns the new start.
 size_t SkipToLine(const std::string& text, size_t at) {
   for (;;) {
     while (at < text.size() && (text[at] == ' ' || text[at] == kSoftBreak)) ++at;
     if (at < text.size() && text[at] == '\r') {
       ++at;
       if (at < text.size() && text[at] == '\n') ++at;
-    } else if (at < text.size() && text[at] == '\n') {
-      ++at;
     } else {
       return at;
     }
@@ -141,7 +140,7 @@ void CZonewrightView::DrawTextObject(wxDC* dc, int index) {
 
   const std::string& rest = doc->TextStrings[index];
   for (size_t at = SkipToLine(rest, 0); at < rest.size(); at = SkipToLine(rest, at)) {
-    std::string line = rest.substr(at, rest.find_first_of("\a\r\n", at) - at);
+    std::string line = rest.substr(at, rest.find_first_of("\a\r", at) - at);
     wxString shown = zw::FromCp1252(" " + line + " ");
     wxSize size = TextSize(*dc, shown);
     if (p.y + size.y > bottomLimit) break;  // lines below the box are not drawn
