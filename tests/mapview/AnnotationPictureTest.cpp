@@ -11,6 +11,7 @@
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "platform/gui/FontConversion.h"
+#include "tests/mapview/RenderFixture.h"
 #include "tests/platform/PixelProbe.h"
 #include "tests/support/DefaultMapFixture.h"
 #include "tests/support/TestEnvironment.h"
@@ -29,14 +30,8 @@ class AnnotationPicture : public testing::Test {
     ASSERT_TRUE(map.Loaded());
     doc = map.doc.get();
     view = map.view.get();
-    const float extent[4] = {-71.25f, -70.95f, 42.25f, 42.45f};
-    std::memcpy(view->Extent, extent, sizeof extent);
-    view->CenterX = -71.1f;
-    view->CenterY = 42.35f;
-    view->DetachedClientSize = wxSize(1200, 800);
-    view->MapReady = 1;
+    zw::test::LookAt(*view, wxSize(1200, 800), {-71.25f, -70.95f, 42.25f, 42.45f}, 1.0f, -71.1f, 42.35f);
     view->Flags |= VF_SHOW_PUSHPINS | VF_SHOW_TEXT | VF_SHOW_SYMBOLS;
-    view->PrepareMapDC(nullptr);
   }
   // The ZIP codes are the default map's one layer of points.
   bool IsZip(int unit) const {
