@@ -1,7 +1,8 @@
 // The annotation passes of the render pass at 1600 x 1000 pixels over the
 // default map: a full document's annotations (500 labelled pushpins, 500
 // notes, 100 shapes) at full view, and the symbols of every ZIP point in
-// sight zoomed in to the north-east (the label pass draws them).
+// sight zoomed in to the north-east, from New York to Boston (the label
+// pass draws them).
 // Run under a display: xvfb-run -a ./bench/zw_bench_annotations
 #include <benchmark/benchmark.h>
 
@@ -118,11 +119,11 @@ void BM_ZipSymbolsZoomedNorthEast(benchmark::State& state) {
       doc.Units[u].NameLabelShown = 1;
       ++zips;
     }
-  const float extent[4] = {-80.5f, -69.5f, 38.5f, 45.5f};
+  const float extent[4] = {-74.6f, -71.0f, 40.4f, 42.6f};
   std::copy(extent, extent + 4, view.Extent);
   view.Zoom = 1.0f;
-  view.CenterX = -75.0f;
-  view.CenterY = 42.0f;
+  view.CenterX = -72.8f;
+  view.CenterY = 41.5f;
   Render(state, view);
   int drawn = 0;
   for (int u = 1; u <= doc.UnitCount; ++u)

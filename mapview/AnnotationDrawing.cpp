@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "document/ProgramContext.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/PenStyles.h"
+#include "mapview/SymbolCells.h"
 #include "mapview/TextLineCut.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
@@ -81,9 +81,10 @@ void CZonewrightView::DrawPushpin(wxDC* dc, int index) {
 
   // The symbol, its point 48 % across and 90 % down its cell on the map point.
   const uint8_t code = static_cast<uint8_t>(pin.Flags & PUSHPIN_SYMBOL_MASK);
-  dc->SetFont(zw::SymbolFont(record, Program().Product()));
+  const wxFont& symbols = zw::CachedSymbolFont(record);
+  dc->SetFont(symbols);
   dc->SetTextForeground(zw::ColourOf(pin.SymbolColour));
-  const wxSize cell = TextSize(*dc, zw::SymbolText(zw::HasSymbolGlyph(code) ? code : 32));
+  const wxSize cell = zw::SymbolCell(*dc, symbols, record, code);
   RectL box;
   box.left = p.x - (48 * cell.x) / 100;
   box.right = p.x + (52 * cell.x) / 100;
@@ -92,7 +93,7 @@ void CZonewrightView::DrawPushpin(wxDC* dc, int index) {
   dc->SetTextBackground(zw::ColourOf(pin.BackColour));
   if (zw::HasSymbolGlyph(code)) zw::DrawStyledText(*dc, box.left, box.top, zw::SymbolText(code), pin.Style);
 
-  dc->SetFont(zw::DrawableFont(record));
+  dc->SetFont(zw::CachedFont(record));
   if (pin.Flags & PUSHPIN_LABEL_SHOWN) {
     // The label field may be full, without its NUL.
     const wxString label = " " + zw::FieldString(pin.Label);
@@ -133,7 +134,7 @@ void CZonewrightView::DrawTextObject(wxDC* dc, int index) {
   PointL p = DevicePoint(*this, *dc, text.X, text.Y, printing);
   const int32_t bottomLimit = p.y + boxHeight + 2;
   const wxFont previous = dc->GetFont();
-  dc->SetFont(zw::DrawableFont(printing ? zw::ScaledLogFont(text.Font, PrintFactor) : text.Font));
+  dc->SetFont(zw::CachedFont(printing ? zw::ScaledLogFont(text.Font, PrintFactor) : text.Font));
   dc->SetTextForeground(zw::ColourOf(text.TextColour));
   dc->SetTextBackground(zw::ColourOf(text.BackColour));
   RectL drawn{p.x, p.y, p.x, p.y};

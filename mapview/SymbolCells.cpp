@@ -3,28 +3,39 @@
 #include <wx/dcprint.h>
 
 #include <map>
-#include <tuple>
+#include <string>
+#include <utility>
 
 #include "document/ProgramContext.h"
+#include "platform/gui/DrawableFont.h"
 #include "platform/gui/SymbolText.h"
 
 namespace zw {
 
 namespace {
 
-using Look = std::tuple<int32_t, int32_t, uint8_t>;
+// The record's bytes: two records make the same font only when they are equal.
+std::string KeyOf(const LogFont& record) { return std::string(reinterpret_cast<const char*>(&record), sizeof record); }
 
-Look LookOf(const LogFont& record) { return {record.Height, record.Weight, record.Italic}; }
+template <typename Make>
+const wxFont& Cached(std::map<std::string, wxFont>& fonts, const LogFont& record, Make make) {
+  const std::string key = KeyOf(record);
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  if (fonts.size() > 256) fonts.clear();
+  return fonts.emplace(key, make()).first->second;
+}
 
 }  // namespace
 
+const wxFont& CachedFont(const LogFont& record) {
+  static std::map<std::string, wxFont> fonts;
+  return Cached(fonts, record, [&] { return DrawableFont(record); });
+}
+
 const wxFont& CachedSymbolFont(const LogFont& record) {
-  static std::map<Look, wxFont> fonts;
-  const Look look = LookOf(record);
-  auto it = fonts.find(look);
-  if (it != fonts.end()) return it->second;
-  if (fonts.size() > 256) fonts.clear();
-  return fonts.emplace(look, SymbolFont(record, Program().Product())).first->second;
+  static std::map<std::string, wxFont> fonts;
+  return Cached(fonts, record, [&] { return SymbolFont(record, Program().Product()); });
 }
 
 wxSize SymbolCell(wxDC& dc, const wxFont& font, const LogFont& record, uint8_t code) {
@@ -36,12 +47,12 @@ wxSize SymbolCell(wxDC& dc, const wxFont& font, const LogFont& record, uint8_t c
   };
   // A printer measures at its own resolution.
   if (dynamic_cast<wxPrinterDC*>(&dc)) return measure();
-  static std::map<std::tuple<Look, uint8_t>, wxSize> cells;
-  const auto key = std::make_tuple(LookOf(record), code);
+  static std::map<std::pair<std::string, uint8_t>, wxSize> cells;
+  auto key = std::make_pair(KeyOf(record), code);
   auto it = cells.find(key);
   if (it != cells.end()) return it->second;
   if (cells.size() > 4096) cells.clear();
-  return cells.emplace(key, measure()).first->second;
+  return cells.emplace(std::move(key), measure()).first->second;
 }
 
 }  // namespace zw

@@ -1,5 +1,6 @@
-// The symbol font in the product's face, made once per look, and the cell
-// a symbol takes in it: the point units draw thousands of symbols a pass.
+// The fonts of the map's marks, made once per record and kept (a pass
+// draws thousands of symbols and hundreds of pushpins and notes), and the
+// cell a symbol takes in the symbol font.
 #pragma once
 
 #include <wx/dc.h>
@@ -11,7 +12,10 @@
 
 namespace zw {
 
-// The symbol font with the height, weight and slant of `record`.
+// The font of a stored record, as DrawableFont makes it.
+const wxFont& CachedFont(const LogFont& record);
+
+// The symbol font (the product's face) with the other attributes of `record`.
 const wxFont& CachedSymbolFont(const LogFont& record);
 
 // The size in pixels of symbol `code` drawn in `font` (made from `record`)
