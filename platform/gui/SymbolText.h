@@ -25,15 +25,11 @@ bool LoadSymbolFont(const std::string& programFolder);
 // The text that draws symbol `code` in the symbol font.
 wxString SymbolText(uint8_t code);
 
+// The font has glyphs for codes 32 to 255; a lower code draws nothing.
+inline bool HasSymbolGlyph(uint8_t code) { return code >= 32; }
+
 // The symbol font `face` (the product name, Windows-1252) with the other
 // attributes of `record`; its height as DrawableFont makes it.
 wxFont SymbolFont(const LogFont& record, const std::string& face);
-
-}  // namespace zw
-
-namespace zw {
-
-// The font has glyphs for codes 32 to 255; a lower code draws nothing.
-inline bool HasSymbolGlyph(uint8_t code) { return code >= 32; }
 
 }  // namespace zw
