@@ -9,10 +9,6 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/ZonewrightView.h"
 
-void CZonewrightView::DrawPushpin(wxDC*, int) {}
-void CZonewrightView::DrawTextObject(wxDC*, int) {}
-void CZonewrightView::DrawShape(wxDC*, int) {}
-
 void CZonewrightView::DrawLabel(wxDC* dc, int32_t index, bool isItem) {
   if (isItem) return;
   ReadUnitRecord(index);

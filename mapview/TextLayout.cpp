@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "document/ViewDocument.h"
+#include "mapview/TextLineCut.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 #include "platform/gui/FontConversion.h"
@@ -17,16 +18,6 @@
 namespace {
 
 constexpr char kSoftBreak = 7;
-
-// Where a line too wide is cut: before its last blank, else before its
-// last hyphen; never at its start, so that every line takes a character.
-size_t CutPoint(const std::string& line) {
-  const size_t blank = line.find_last_of(' ');
-  if (blank != std::string::npos && blank > 0) return blank;
-  const size_t hyphen = line.find_last_of('-');
-  if (hyphen != std::string::npos && hyphen > 0) return hyphen;
-  return std::string::npos;
-}
 
 }  // namespace
 
@@ -84,7 +75,7 @@ void CZonewrightView::LayoutTextObject(RectL* out, wxDC* dc, int32_t index, bool
     wxCoord w = 0, h = 0;
     measure(line, &w, &h);
     while (p.x + w > box.right) {
-      const size_t cut = CutPoint(line);
+      const size_t cut = zw::TextCutPoint(line);
       if (cut == std::string::npos) break;  // a word wider than the box stays whole
       line.resize(cut);
       measure(line, &w, &h);

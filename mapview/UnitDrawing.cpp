@@ -16,8 +16,10 @@
 
 #include "document/ZonewrightDoc.h"
 #include "mapview/CairoPainter.h"
+#include "mapview/SymbolCells.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/gui/ColourRef.h"
+#include "platform/gui/SymbolText.h"
 
 namespace vm = zw::viewmap;
 
@@ -460,29 +462,30 @@ void CZonewrightView::DrawPointUnit(wxDC* dc, int32_t unit, bool draw) {
   if (!draw || !dc) return;
 
   const LayerRecord& lr = doc->Layers[layer];
+  // The symbol is a character of the symbol font at the height of the
+  // layer's name labels.
   double height = lr.LabelStyles[1].Font.Height;
   if (IsPrinting(dc)) height = std::trunc(height * PrintFactor);
   height = std::trunc(height * LogicalPerPixel);
-  // The symbol: a filled dot about half the label font's height, in pixels.
-  const double pixels = std::fabs(height) * DcMap.pixelsPerLogical;
-  const int diameter = std::clamp(static_cast<int>(pixels * 0.5 + 0.5), 3, 16);
-  const int32_t widthLogical =
-      static_cast<int32_t>(std::lround(diameter / (DcMap.pixelsPerLogical > 0 ? DcMap.pixelsPerLogical : 1.0)));
+  LogFont record{};
+  record.Height = static_cast<int32_t>(std::clamp(std::lround(height * DcMap.pixelsPerLogical), -100000L, 100000L));
+  const uint8_t code = g.SymbolVariant >= 1 && g.SymbolVariant <= 5 ? static_cast<uint8_t>(192 + g.SymbolVariant)
+                                                                     : static_cast<uint8_t>(lr.PenStyle & 0xFF);
+  const wxFont& font = zw::CachedSymbolFont(record);
+  const wxSize cell = zw::SymbolCell(*dc, font, record, code);
+  const double logicalPerDevice = DcMap.pixelsPerLogical > 0 ? 1.0 / DcMap.pixelsPerLogical : 1.0;
+  const auto halfLogical = [&](int pixels) { return static_cast<int32_t>(std::lround(pixels * logicalPerDevice)) / 2; };
   const PointL p = MapToDevice(g.LabelX, g.LabelY);
-  RectOf(*this, unit) = RectL{p.x - widthLogical / 2, p.y - widthLogical / 2, p.x + widthLogical / 2,
-                              p.y + widthLogical / 2};
-  if (!OutsideRedrawArea) {
-    const wxColour colour = zw::ColourOf(lr.LineColour);
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    dc->SetPen(wxPen(colour, 1));
-    dc->SetBrush(wxBrush(colour));
+  RectOf(*this, unit) = RectL{p.x - halfLogical(cell.x), p.y - halfLogical(cell.y), p.x + halfLogical(cell.x),
+                              p.y + halfLogical(cell.y)};
+  if (!OutsideRedrawArea && zw::HasSymbolGlyph(code)) {
+    const wxFont oldFont = dc->GetFont();
+    dc->SetFont(font);
+    dc->SetTextForeground(zw::ColourOf(lr.LineColour));
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const PointL d = DcMap.ToDevice(p);
-    const int r = diameter / 2;
-    if (diameter <= 4) dc->DrawRectangle(d.x - r, d.y - r, diameter, diameter);
-    else dc->DrawEllipse(d.x - r, d.y - r, diameter, diameter);
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
+    dc->DrawText(zw::SymbolText(code), d.x - cell.x / 2, d.y - cell.y / 2);
+    dc->SetFont(oldFont);
   }
   if (Scale > 0) {
     const float half = 250.0f / Scale;

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "document/ZonewrightDoc.h"
+#include "mapview/PenStyles.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/gui/ColourRef.h"
 
-namespace {
+namespace zw {
 
 // Pixel widths are given in logical units (× LogicalPerPixel, truncated) and
 // drawn in pixels; 0 is the one-pixel line.
@@ -39,6 +40,13 @@ wxPenStyle PenStyleOf(int32_t style) {
     default: return wxPENSTYLE_SOLID;
   }
 }
+
+}  // namespace zw
+
+namespace {
+
+using zw::PenPixels;
+using zw::PenStyleOf;
 
 // The 8 × 8 patterns, top row first; a set bit is the item colour.
 constexpr uint8_t kSelectedPattern[8] = {0xCC, 0xCC, 0x00, 0x00, 0x33, 0x33, 0x00, 0x00};

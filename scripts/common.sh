@@ -10,7 +10,7 @@ ZW_PACKAGES=(
   libwxgtk3.2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev unixodbc-dev unixodbc libgif-dev
   libfreexl-dev libgsf-1-dev odbc-mdbtools mdbtools
-  xvfb xauth fonts-liberation libxtst-dev python3
+  xvfb xauth fonts-liberation libxtst-dev python3 python3-fontforge
 )
 
 # Installs the packages named (default: ZW_PACKAGES) that are not installed.

@@ -29,6 +29,7 @@
 #include "resources/StringTable.h"
 #include "shell/DialogImageArchive.h"
 #include "platform/gui/ImageObject.h"
+#include "platform/gui/SymbolText.h"
 #include "shell/MainFrame.h"
 #include "shell/ProgramWiring.h"
 #include "shell/SplashWnd.h"
@@ -202,6 +203,9 @@ bool CZonewrightApp::InitInstance(const std::vector<std::string>& args) {
   AppDir = zw::ProgramFolder();
   UserDir = zw::UserFolder();
   HelpFilePath = AppDir + "Help/" + ExecutableBaseName() + ".htb";
+  // The map's symbols are characters of the program's own font; the
+  // toolkit takes it before it makes a window.
+  zw::LoadSymbolFont(AppDir);
 
   // The settings live in wxConfig under Halvorn/Zonewright already; the
   // recent-file list takes its size from MRUFiles at once.

@@ -109,9 +109,11 @@ class RenderPictureTest : public zw::test::JournalMapTest {
     }
     FixtureLayer rivers = Layer(2009, "Rivers", SHAPE_LINE, 0, 0xFF0000, 2);
     rivers.units.push_back(LineUnit("W1", "River", {{9.5f, 0}, {8.7f, 2.5f}, {9.6f, 5}, {8.2f, 9.8f}}));
-    FixtureLayer towns = Layer(2010, "Towns", SHAPE_POINT, 0, 0x0080FF, 1);
+    // Symbol 194 (a square) for the layer; the second town's variant 5 (a star).
+    FixtureLayer towns = Layer(2010, "Towns", SHAPE_POINT, 0, 0x0080FF, 1, 194);
     towns.units.push_back(zw::test::PointUnit("T1", "Town", 0.5f, 0.5f));
     towns.units.push_back(zw::test::PointUnit("T2", "Town", 5, 1));
+    towns.units.back().geometry.SymbolVariant = 5;
     towns.units.push_back(zw::test::PointUnit("T3", "Town", 8.5f, 7));
     ASSERT_TRUE(zw::test::WriteCartography(
         ProgramDir(), {counties, hatch, dots, falling, outlines, filled, hidden, roads, rivers, towns}));
@@ -138,10 +140,10 @@ TEST_F(RenderPictureTest, EveryKindOfUnitDrawsAsItAlwaysHas) {
     uint64_t checksum;
   };
   const Case cases[] = {
-      {"whole", 400, 300, 0.9f, 4.75f, 4.75f, 0x1035a2e532fbc2baull},
-      {"tall", 251, 420, 1.0f, 4.0f, 5.0f, 0x1105cabd022a233bull},
-      {"close", 600, 400, 3.0f, 2.2f, 1.3f, 0xede20c93f1c1cf42ull},
-      {"tiny", 96, 72, 0.9f, 4.75f, 4.75f, 0x2732158c71746820ull},
+      {"whole", 400, 300, 0.9f, 4.75f, 4.75f, 0x648a27f40853f132ull},
+      {"tall", 251, 420, 1.0f, 4.0f, 5.0f, 0x96ef5ae35aa9271full},
+      {"close", 600, 400, 3.0f, 2.2f, 1.3f, 0xcb3bcd5eacaf36f8ull},
+      {"tiny", 96, 72, 0.9f, 4.75f, 4.75f, 0xb3f9572fa0cf9fb3ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

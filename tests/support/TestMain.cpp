@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "mapview/ViewGlobals.h"
+#include "platform/AppFolders.h"
 #include "platform/UiServices.h"
+#include "platform/gui/SymbolText.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/support/FailingAssertions.h"
 #include "tests/support/ScreenInput.h"
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
   }
   zw::test::FailTestsOnWxAssertions();
   wxTheApp->CallOnInit();
+  // The symbol font as the program loads it, from the build folder.
+  zw::LoadSymbolFont(zw::WithSlash(ZW_BINARY_DIR));
   zw::UseToolkitUi();
   // Each test starts with the application object as the program starts it.
   zw::test::SetProgramReset([] {
