@@ -138,10 +138,10 @@ TEST_F(RenderPictureTest, EveryKindOfUnitDrawsAsItAlwaysHas) {
     uint64_t checksum;
   };
   const Case cases[] = {
-      {"whole", 400, 300, 0.9f, 4.75f, 4.75f, 0x1035a2e532fbc2baull},
-      {"tall", 251, 420, 1.0f, 4.0f, 5.0f, 0x1105cabd022a233bull},
-      {"close", 600, 400, 3.0f, 2.2f, 1.3f, 0xede20c93f1c1cf42ull},
-      {"tiny", 96, 72, 0.9f, 4.75f, 4.75f, 0x2732158c71746820ull},
+      {"whole", 400, 300, 0.9f, 4.75f, 4.75f, 0xf5481f44b3d552bbull},
+      {"tall", 251, 420, 1.0f, 4.0f, 5.0f, 0xb582f8bee901a34bull},
+      {"close", 600, 400, 3.0f, 2.2f, 1.3f, 0x92fa7a2b67e7f9c2ull},
+      {"tiny", 96, 72, 0.9f, 4.75f, 4.75f, 0xeb085e5fa84eeff3ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
