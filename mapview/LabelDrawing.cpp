@@ -111,9 +111,10 @@ void CZonewrightView::DrawLabel(wxDC* dc, int32_t index, bool isItem) {
   if (!Labels) Labels = std::make_shared<zw::labels::LabelState>();
   zw::labels::LabelTextCache& texts = Labels->texts;
 
+  // Only the mapping changes between map and device units here: the DC
+  // draws in pixels either way, and its clipping (a redraw area's) stays.
   PointL p = DcMap.ToDevice(MapToDevice(lx, ly));
-  PrepareDeviceDC(dc);
-  dc->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+  PrepareDeviceDC(nullptr);
   bool originTaken = false;
   auto takeOrigin = [&] {
     if (!printing || originTaken) return;
@@ -124,28 +125,37 @@ void CZonewrightView::DrawLabel(wxDC* dc, int32_t index, bool isItem) {
   // The symbol beside the labels, drawn in the map mapping; gives the
   // device x of its rectangle's left or right edge.
   auto drawSymbol = [&](bool rightEdge) {
-    PrepareMapDC(dc);
+    PrepareMapDC(nullptr);
     DrawPointUnit(dc, index, true);
     const RectL r = static_cast<size_t>(index) < UnitRects.size() ? UnitRects[static_cast<size_t>(index)]
                                                                    : RectL{0, 0, 0, 0};
     const int32_t x = DcMap.ToDevice({rightEdge ? r.right : r.left, 0}).x - (printing ? origin.x : 0);
-    PrepareDeviceDC(dc);
-    dc->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    PrepareDeviceDC(nullptr);
     return x;
   };
-  auto selectStyle = [&](const LabelStyle& ls) {
-    dc->SetFont(texts.Font(ls.Font, factor));
+  // Fonts and colours go to the DC only for a label that is drawn (or a
+  // text measured the first time): selecting them costs more than placing.
+  const wxFont previousFont = dc->GetFont();
+  bool fontChanged = false;
+  auto select = [&](const wxFont& font) {
+    if (!fontChanged || !dc->GetFont().IsSameAs(font)) dc->SetFont(font);
+    fontChanged = true;
+  };
+  auto extent = [&](const LabelStyle& ls, const wxFont& font, const std::string& text) {
+    return texts.Extent(*dc, ls.Font, factor, text, printing, [&] { select(font); });
+  };
+  auto selectStyle = [&](const LabelStyle& ls, const wxFont& font) {
+    select(font);
     dc->SetTextForeground(zw::ColourOf(ls.TextColour));
     dc->SetTextBackground(zw::ColourOf(ls.BackColour));
   };
-  const wxFont previousFont = dc->GetFont();
 
   if (codeOn) {
     const LabelStyle& ls = style->LabelStyles[0];
     takeOrigin();
-    selectStyle(ls);
+    const wxFont& font = texts.Font(ls.Font, factor);
     const std::string text = " " + zw::FieldText(CurUnitRec.Code, sizeof CurUnitRec.Code) + " ";
-    const wxSize e = texts.Extent(*dc, ls.Font, factor, text, printing);
+    const wxSize e = extent(ls, font, text);
     if (!nameOn) p.y += e.y / 2;
     const RectL r{p.x - e.x / 2, p.y - e.y, p.x + e.x / 2, p.y};
     if (mayOverlap || !LabelOverlapsPlaced(r)) {
@@ -154,10 +164,10 @@ void CZonewrightView::DrawLabel(wxDC* dc, int32_t index, bool isItem) {
         p.x = drawSymbol(false);
         x = p.x - e.x;  // right and bottom
       }
+      selectStyle(ls, font);
       DrawStyledText(dc, x, p.y - e.y, zw::FromCp1252(text), static_cast<int>(ls.Flags));
       PlaceLabel(r);
     }
-    dc->SetFont(previousFont);
   }
 
   if (nameOn) {
@@ -170,12 +180,12 @@ void CZonewrightView::DrawLabel(wxDC* dc, int32_t index, bool isItem) {
     if (inView && !text.empty()) {
       const LabelStyle& ls = style->LabelStyles[1];
       takeOrigin();
-      selectStyle(ls);
+      const wxFont& font = texts.Font(ls.Font, factor);
       const std::string measured = " " + text + " ";
-      const wxSize e = texts.Extent(*dc, ls.Font, factor, measured, printing);
+      const wxSize e = extent(ls, font, measured);
       RectL r;
       if (point) {
-        const wxSize x = texts.Extent(*dc, ls.Font, factor, "X", printing);
+        const wxSize x = extent(ls, font, "X");
         r = RectL{p.x - x.x / 2, p.y - e.y, p.x + e.x + x.x / 2, p.y + x.y / 2};
       } else {
         if (!codeOn) p.y -= e.y / 2;
@@ -190,7 +200,7 @@ void CZonewrightView::DrawLabel(wxDC* dc, int32_t index, bool isItem) {
           x = p.x;  // left and bottom
           y = p.y - e.y;
         }
-        dc->SetTextForeground(zw::ColourOf(ls.TextColour));
+        selectStyle(ls, font);
         const int anchor = point ? kShieldBottomLeft : kShieldTopCentre;
         switch (roadClass) {
           case 1: DrawInterstateShield(dc, p, text, anchor); break;
@@ -199,10 +209,11 @@ void CZonewrightView::DrawLabel(wxDC* dc, int32_t index, bool isItem) {
           default:
             DrawStyledText(dc, x, y, zw::FromCp1252(point ? text + " " : measured), static_cast<int>(ls.Flags));
         }
+        PrepareDeviceDC(nullptr);
         PlaceLabel(r);
       }
-      dc->SetFont(previousFont);
     }
   }
-  PrepareMapDC(dc);
+  if (fontChanged) dc->SetFont(previousFont);
+  PrepareMapDC(nullptr);
 }

@@ -25,8 +25,9 @@ const wxFont& LabelTextCache::Font(const LogFont& record, double factor) {
 }
 
 wxSize LabelTextCache::Extent(wxDC& dc, const LogFont& record, double factor, const std::string& text,
-                              bool printing) {
+                              bool printing, const std::function<void()>& selectFont) {
   auto measure = [&] {
+    selectFont();
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(FromCp1252(text), &w, &h);
     return wxSize(w, h);

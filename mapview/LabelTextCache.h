@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -18,9 +19,11 @@ class LabelTextCache {
   // The font of a record (its height times `factor`, clamped; the record
   // left as it is).
   const wxFont& Font(const LogFont& record, double factor);
-  // The size of a text (Windows-1252) in that font on dc, which has the
-  // font selected. A printer's sizes are its own: they are not kept.
-  wxSize Extent(wxDC& dc, const LogFont& record, double factor, const std::string& text, bool printing);
+  // The size of a text (Windows-1252) in that font on dc; `selectFont`
+  // puts the font into dc when the text must be measured. A printer's
+  // sizes are its own: they are not kept.
+  wxSize Extent(wxDC& dc, const LogFont& record, double factor, const std::string& text, bool printing,
+                const std::function<void()>& selectFont);
 
  private:
   static std::string FontKey(const LogFont& record, double factor);

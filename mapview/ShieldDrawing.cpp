@@ -80,7 +80,7 @@ bool BeginShield(CZonewrightView& view, wxDC* dc, PointL p, const std::string& r
     q.x += dc->GetDeviceOrigin().x;
     q.y += dc->GetDeviceOrigin().y;
   }
-  view.PrepareMapDC(dc);
+  view.PrepareMapDC(nullptr);
   f->q = view.DcMap.ToLogical(q);
   f->W = w * static_cast<double>(view.LogicalPerPixel);
   f->H = h * static_cast<double>(view.LogicalPerPixel);
@@ -106,7 +106,7 @@ void FillOutline(CZonewrightView& view, wxDC* dc, const Outline& outline, COLORR
 // Back to device units; the digits in their colour at p, raised by `lift`.
 void DrawDigits(CZonewrightView& view, wxDC* dc, PointL p, const std::string& digits, COLORREF colour, int lift,
                 int anchor) {
-  view.PrepareDeviceDC(dc);
+  view.PrepareDeviceDC(nullptr);
   dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc->SetTextForeground(zw::ColourOf(colour));
   const wxString text = zw::FromCp1252(digits);
