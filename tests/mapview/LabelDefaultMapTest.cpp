@@ -3,6 +3,7 @@
 // label places, at the full view and three zooms.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <cctype>
 #include <cstring>
@@ -91,6 +92,53 @@ TEST(LabelDefaultMap, TheGridPlacesWhatAScanOfEveryPlacedLabelPlaces) {
     for (size_t i = 0; i < scanned.size(); ++i)
       ASSERT_EQ(std::memcmp(&scanned[i], &view.PlacedLabelRects[i], sizeof(RectL)), 0) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelDefaultMap, ZoomedZipPointsShowTheirSymbolsBesideTheirCodes) {
+  zw::test::DefaultMap map;
+  if (!map.Available()) GTEST_SKIP() << "no default cartography in the build folder";
+  ASSERT_TRUE(map.Loaded());
+  CZonewrightDoc& doc = *map.doc;
+  CZonewrightView& view = *map.view;
+  const int counties = LayerNamed(doc, "Counties"), zips = LayerNamed(doc, "ZIP Codes");
+  ASSERT_GT(zips, 0);
+  for (int l = 1; l <= doc.LayerCount; ++l) doc.Layers[l].Flags &= ~LAYER_DISPLAYED;
+  doc.Layers[counties].Flags |= LAYER_DISPLAYED;
+  doc.Layers[zips].Flags |= LAYER_DISPLAYED;
+  doc.DrawOrder[0] = counties;
+  doc.DrawOrder[1] = zips;
+  for (int u = 1; u <= doc.UnitCount; ++u) {
+    doc.Units[u].CodeLabelShown = doc.Units[u].Layer == zips ? 1 : 0;
+    doc.Units[u].NameLabelShown = doc.Units[u].Layer == counties ? 1 : 0;
+  }
+  doc.Layers[counties].LabelStyles[1].Flags = (doc.Layers[counties].LabelStyles[1].Flags & ~3u) | 1u;
+  view.DetachedClientSize = wxSize(1200, 800);
+  view.MapReady = 1;
+  view.ZoomToFullExtent(true);
+  // Around Boston, where the ZIP points stand close together.
+  view.Zoom *= 60;
+  view.CenterX = -71.1f;
+  view.CenterY = 42.35f;
+  view.RedrawImmediately(nullptr, true);
+  ASSERT_TRUE(view.SnapshotsValid);
+  int zipLabels = 0;
+  view.PrepareMapDC(nullptr);
+  for (int u = view.FirstUnit[zips]; u >= 1 && u <= doc.UnitCount && doc.Units[u].Layer == zips; ++u) {
+    const UnitGeometry& g = doc.Geometry[u];
+    const PointL p = view.DcMap.ToDevice(view.MapToDevice(g.LabelX, g.LabelY));
+    for (int i = 0; i < view.PlacedLabelCount; ++i) {
+      const RectL& r = view.PlacedLabelRects[static_cast<size_t>(i)];
+      // A code label alone is centred on its point.
+      if (r.top < p.y && r.bottom > p.y && std::abs((r.left + r.right) / 2 - p.x) <= 1) ++zipLabels;
+    }
+  }
+  EXPECT_GT(zipLabels, 20);
+  wxImage::AddHandler(new wxPNGHandler);
+  view.FrontBuffer.ConvertToImage().SaveFile(zw::test::ArtifactFolder() + "labels-zip-points.png", wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace
