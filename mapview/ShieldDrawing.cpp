@@ -54,14 +54,16 @@ class Outline {
 
 // What the three shields share: the route text stands in the visible map and
 // differs from the last shield's; q and the measured size in logical units.
+// a and b are the shield's units: a share of the measured width and height.
 struct ShieldFrame {
   PointL q{0, 0};
   double W = 0, H = 0;
+  int32_t a = 0, b = 0;
   std::string digits;
 };
 
 bool BeginShield(CZonewrightView& view, wxDC* dc, PointL p, const std::string& route, bool widenToXXX,
-                 ShieldFrame* f) {
+                 double share, ShieldFrame* f) {
   if (!dc) return false;
   const float lx = view.CurUnitRec.Geometry.LabelX, ly = view.CurUnitRec.Geometry.LabelY;
   if (!(lx >= view.CenterX - view.HalfWidth && lx <= view.CenterX + view.HalfWidth &&
@@ -84,6 +86,8 @@ bool BeginShield(CZonewrightView& view, wxDC* dc, PointL p, const std::string& r
   f->q = view.DcMap.ToLogical(q);
   f->W = w * static_cast<double>(view.LogicalPerPixel);
   f->H = h * static_cast<double>(view.LogicalPerPixel);
+  f->a = Trunc(share * f->W);
+  f->b = Trunc(share * f->H);
   return true;
 }
 
@@ -126,9 +130,8 @@ int DigitHeight(wxDC* dc, const std::string& digits) {
 
 void CZonewrightView::DrawInterstateShield(wxDC* dc, PointL p, const std::string& route, int anchor) {
   ShieldFrame f;
-  if (!BeginShield(*this, dc, p, route, true, &f)) return;
-  const int32_t qx = f.q.x, qy = f.q.y;
-  const int32_t a = Trunc(0.0475 * f.W), b = Trunc(0.0475 * f.H);
+  if (!BeginShield(*this, dc, p, route, true, 0.0475, &f)) return;
+  const int32_t qx = f.q.x, qy = f.q.y, a = f.a, b = f.b;
   const double R = std::sqrt(Sq(20.0 * a) + Sq(20.0 * b));
   const int32_t cx = qx + 10 * a;
   const int32_t x0 = cx - Trunc(R);
@@ -158,9 +161,8 @@ void CZonewrightView::DrawInterstateShield(wxDC* dc, PointL p, const std::string
 
 void CZonewrightView::DrawUsHighwayShield(wxDC* dc, PointL p, const std::string& route, int anchor) {
   ShieldFrame f;
-  if (!BeginShield(*this, dc, p, route, true, &f)) return;
-  const int32_t qx = f.q.x, qy = f.q.y;
-  const int32_t a = Trunc(0.045 * f.W), b = Trunc(0.045 * f.H);
+  if (!BeginShield(*this, dc, p, route, true, 0.045, &f)) return;
+  const int32_t qx = f.q.x, qy = f.q.y, a = f.a, b = f.b;
   Outline o(PartPoints);
   o.Add(qx, qy + 23 * b);
   // The lower side and the shoulder on C1.
@@ -192,9 +194,8 @@ void CZonewrightView::DrawUsHighwayShield(wxDC* dc, PointL p, const std::string&
 
 void CZonewrightView::DrawStateHighwayShield(wxDC* dc, PointL p, const std::string& route, int anchor) {
   ShieldFrame f;
-  if (!BeginShield(*this, dc, p, route, false, &f)) return;
-  const int32_t qx = f.q.x, qy = f.q.y;
-  const int32_t a = Trunc(0.05 * f.W), b = Trunc(0.05 * f.H);
+  if (!BeginShield(*this, dc, p, route, false, 0.05, &f)) return;
+  const int32_t qx = f.q.x, qy = f.q.y, a = f.a, b = f.b;
   Outline o(PartPoints);
   o.Add(qx, qy + 20 * b);
   for (int32_t y = qy + 20 * b; y > qy && o.Add(qx - 8 * a - Trunc(Root(Sq(10.0 * b) - Sq(qy + 10 * b - y))), y);

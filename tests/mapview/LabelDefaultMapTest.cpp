@@ -54,17 +54,33 @@ std::vector<RectL> ScanPlacement(CZonewrightView& view, CZonewrightDoc& doc, int
   return placed;
 }
 
-TEST(LabelDefaultMap, TheGridPlacesWhatAScanOfEveryPlacedLabelPlaces) {
+class LabelDefaultMap : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!map.Available()) GTEST_SKIP() << "no default cartography in the build folder";
+    ASSERT_TRUE(map.Loaded());
+    counties = LayerNamed(*map.doc, "Counties");
+    zips = LayerNamed(*map.doc, "ZIP Codes");
+    ASSERT_TRUE(counties > 0 && zips > 0);
+  }
+  // Only these layers shown, drawn in this order.
+  void ShowOnly(std::initializer_list<int> layers) {
+    CZonewrightDoc& doc = *map.doc;
+    for (int l = 1; l <= doc.LayerCount; ++l) doc.Layers[l].Flags &= ~LAYER_DISPLAYED;
+    int slot = 0;
+    for (int l : layers) {
+      doc.Layers[l].Flags |= LAYER_DISPLAYED;
+      doc.DrawOrder[slot++] = l;
+    }
+  }
   zw::test::DefaultMap map;
-  if (!map.Available()) GTEST_SKIP() << "no default cartography in the build folder";
-  ASSERT_TRUE(map.Loaded());
+  int counties = 0, zips = 0;
+};
+
+TEST_F(LabelDefaultMap, TheGridPlacesWhatAScanOfEveryPlacedLabelPlaces) {
   CZonewrightDoc& doc = *map.doc;
   CZonewrightView& view = *map.view;
-  const int counties = LayerNamed(doc, "Counties");
-  ASSERT_GT(counties, 0);
-  for (int l = 1; l <= doc.LayerCount; ++l) doc.Layers[l].Flags &= ~LAYER_DISPLAYED;
-  doc.Layers[counties].Flags |= LAYER_DISPLAYED;
-  doc.DrawOrder[0] = counties;
+  ShowOnly({counties});
   for (int u = 1; u <= doc.UnitCount; ++u)
     doc.Units[u].CodeLabelShown = doc.Units[u].NameLabelShown = doc.Units[u].Layer == counties ? 1 : 0;
   view.DetachedClientSize = wxSize(1600, 1000);
@@ -94,23 +110,10 @@ TEST(LabelDefaultMap, TheGridPlacesWhatAScanOfEveryPlacedLabelPlaces) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-TEST(LabelDefaultMap, ZoomedZipPointsShowTheirSymbolsBesideTheirCodes) {
-  zw::test::DefaultMap map;
-  if (!map.Available()) GTEST_SKIP() << "no default cartography in the build folder";
-  ASSERT_TRUE(map.Loaded());
+TEST_F(LabelDefaultMap, ZoomedZipPointsShowTheirSymbolsBesideTheirCodes) {
   CZonewrightDoc& doc = *map.doc;
   CZonewrightView& view = *map.view;
-  const int counties = LayerNamed(doc, "Counties"), zips = LayerNamed(doc, "ZIP Codes");
-  ASSERT_GT(zips, 0);
-  for (int l = 1; l <= doc.LayerCount; ++l) doc.Layers[l].Flags &= ~LAYER_DISPLAYED;
-  doc.Layers[counties].Flags |= LAYER_DISPLAYED;
-  doc.Layers[zips].Flags |= LAYER_DISPLAYED;
-  doc.DrawOrder[0] = counties;
-  doc.DrawOrder[1] = zips;
+  ShowOnly({counties, zips});
   for (int u = 1; u <= doc.UnitCount; ++u) {
     doc.Units[u].CodeLabelShown = doc.Units[u].Layer == zips ? 1 : 0;
     doc.Units[u].NameLabelShown = doc.Units[u].Layer == counties ? 1 : 0;

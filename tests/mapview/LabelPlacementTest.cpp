@@ -104,6 +104,15 @@ TEST_F(LabelPlacement, TheLowerIdWinsUnlessTheLayerAllowsOverlap) {
   for (int i = 1; i <= 6; ++i) EXPECT_GE(PlacedAt(county[i]), 0) << i;
 }
 
+TEST_F(LabelPlacement, TheListGrowsPastOneRectanglePerUnit) {
+  for (int i = 1; i <= 6; ++i) doc->Units[county[i]].CodeLabelShown = doc->Units[county[i]].NameLabelShown = 1;
+  doc->Layers[1].Flags |= LAYER_LABELS_OVERLAP;
+  view->PlacedLabelRects.assign(3, RectL{});
+  Render();
+  EXPECT_EQ(view->PlacedLabelCount, 12);
+  EXPECT_GE(view->PlacedLabelRects.size(), 12u);
+}
+
 TEST_F(LabelPlacement, BothLabelsStandAboveAndBelowTheAnchorAndOneAloneIsCentred) {
   doc->Units[county[1]].CodeLabelShown = doc->Units[county[1]].NameLabelShown = 1;
   doc->Units[county[3]].NameLabelShown = 1;

@@ -13,6 +13,7 @@
 #include "mapview/LabelSelectionDlg.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
+#include "resources/CommandIds.h"
 #include "tests/support/RunningProgram.h"
 
 namespace {
@@ -99,6 +100,17 @@ TEST_F(LabelsStory, AllCountyNamesOnThenTheLabelsToolHidesOneAndARightClickOffTh
   EXPECT_FALSE(NamePlaced(named));
   EXPECT_TRUE(Doc()->IsModified());
   Screenshot("labels-county-name-hidden");
+
+  // A right click on the county offers Labels and Change Font.
+  bool offered = false;
+  input.WhenMenuOpens([&](const wxRect&) {
+    offered = View()->ContextMenu && View()->ContextMenu->FindItem(zw::WxId(32786)) && View()->ContextMenu->FindItem(zw::WxId(11035));
+    input.Key(WXK_ESCAPE);
+  });
+  input.Click(UnitPoint(named), 3);
+  EXPECT_TRUE(WaitFor([this] { return input.Answered(); }));
+  EXPECT_TRUE(offered);
+  ASSERT_TRUE(WaitFor([this] { return !View()->ContextMenu; }));
 
   // Off the map, in the Gulf of Mexico: no unit, so no menu.
   bool menuOpened = false;
