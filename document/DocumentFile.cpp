@@ -298,10 +298,12 @@ void CheckViewIndexes(CViewCore& view, const CZonewrightDoc& doc) {
   view.SelectedPushpin = InRange(view.SelectedPushpin, -1, kPushpins - 1, -1);
   view.LastText = InRange(view.LastText, 0, kTexts - 1, 0);
   view.LastPushpin = InRange(view.LastPushpin, 0, kPushpins - 1, 0);
-  view.LabelStyleIndex = InRange(view.LabelStyleIndex, 0, 3, 0);
-  // A style owner: -1 none, below 10 a level style, else layer s - 10.
+  // The Labels tool switches code (0) or name (1) labels of a level's items
+  // (3 to 5) or of a loaded layer's units (10 + layer); anything else is
+  // reset as a new view sets it.
+  view.LabelStyleIndex = InRange(view.LabelStyleIndex, 0, 1, 0);
   const int32_t target = view.LabelTarget;
-  if (!(target == -1 || (target >= 0 && target < 6) || (target >= 10 && target < 10 + kLayerSlots)))
+  if (!((target >= LEVEL_TERRITORY && target <= LEVEL_REGION) || (target >= 11 && target <= 10 + doc.LayerCount)))
     view.LabelTarget = -1;
   view.CurrentLevel = InRange(view.CurrentLevel, 3, 6, 3);
   view.HandleIndex = InRange(view.HandleIndex, -1, 7, -1);

@@ -3,7 +3,6 @@
 #include "mapview/ZonewrightView.h"
 
 void CZonewrightView::ToolShape(wxDC*, int) {}
-void CZonewrightView::ToolLabels(wxDC*, int) {}
 void CZonewrightView::ToolText(wxDC*, int) {}
 void CZonewrightView::ToolPushpin(wxDC*, int) {}
 void CZonewrightView::ToolMoveResize(wxDC*, int) {}

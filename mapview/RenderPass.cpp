@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/HierarchyItems.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/PictureSave.h"
 #include "mapview/ViewLifecycle.h"
@@ -542,7 +543,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
       case 1: {
         ComputeLabelAnchors();
         LastShieldText.clear();
-        PlacedLabelCount = 0;
+        ClearPlacedLabels();
         PrepareMapDC(dc);
         for (int p = 0; p <= 50 && !ended && !RenderAbort; ++p) {
           const int L = doc->DrawOrder[p];
@@ -564,6 +565,8 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
         for (int i = 4; i <= doc->ItemCount && doc->Items && !ended && !RenderAbort; ++i) {
           const HierarchyItem& item = doc->Items[i];
           if (!(item.Flags & ITEM_DISPLAYED) || !item.NameLabelShown || item.Level <= 0) continue;
+          // Only items with members drawn this time on the alignment layer.
+          if (!ItemHasAlignmentMembers(i, true)) continue;
           RenderAbort = PollForEscape();
           if (lost()) {
             ended = true;

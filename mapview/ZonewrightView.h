@@ -37,6 +37,9 @@ namespace zw::paint {
 class CairoPainter;
 }
 class CSelectSourceDlg;
+namespace zw::labels {
+struct LabelState;
+}
 
 // What the first update of a view needs to know about the start-up state.
 struct ViewOpenRequest {
@@ -383,6 +386,31 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void DrawShape(wxDC* dc, int index);
   void ComputeLabelAnchors();
   void DrawLabel(wxDC* dc, int32_t index, bool isItem);
+
+  // --- labels and shields (Label*.cpp, Shield*.cpp) --------------------------
+  // One text with its top-left corner at (x, y), in the DC's font and colours
+  // and one of the three background styles (style & 3).
+  void DrawStyledText(wxDC* dc, int x, int y, const wxString& text, int style);
+  // The placed-label list of this drawing: emptied before the label pass;
+  // touching edges do not overlap.
+  void ClearPlacedLabels();
+  bool LabelOverlapsPlaced(const RectL& r) const;
+  void PlaceLabel(const RectL& r);
+  // The unit record's name less its road prefix (the whole name for class 4).
+  std::string GetRouteNumber() const;
+  // Where a shield's digits stand against p: top centre (ordinary units)
+  // or bottom left (point units).
+  enum ShieldAnchor : int { kShieldTopCentre = 0, kShieldBottomLeft = 1 };
+  void DrawInterstateShield(wxDC* dc, PointL p, const std::string& route, int anchor = kShieldTopCentre);
+  void DrawUsHighwayShield(wxDC* dc, PointL p, const std::string& route, int anchor = kShieldTopCentre);
+  void DrawStateHighwayShield(wxDC* dc, PointL p, const std::string& route, int anchor = kShieldTopCentre);
+  // Layers > Labels..., the same from the Layers tab (the former tool comes
+  // back afterwards), and the Labels tool's Change Font (LabelCommands.cpp).
+  void OnLayersLabels();
+  void ShowLabelSelection();
+  void OnChangeFont();
+  void BindLabelCommands();
+  std::shared_ptr<zw::labels::LabelState> Labels;
   struct RedrawRequest {
     RectL rect;
     uint32_t flags;  // 0x1 erase, 0x2 whole view

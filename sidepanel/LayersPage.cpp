@@ -56,9 +56,9 @@ CLayersPage::CLayersPage(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
   });
   tree_->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [](wxTreeEvent& event) { event.Veto(); });
   Bind(wxEVT_MENU, &CLayersPage::OnPageCommand, this);
-  // The context menu offers what applies; Labels is not connected yet.
+  // The context menu offers what applies.
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-    if (Popup && Popup->FindItem(event.GetId())) event.Enable(event.GetId() != zw::WxId(ID_LAYER_LABELS));
+    if (Popup && Popup->FindItem(event.GetId())) event.Enable(true);
     else event.Skip();
   });
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -374,6 +374,9 @@ void CLayersPage::OnPageCommand(wxCommandEvent& event) {
   if (g_pView) g_pView->CancelTracking();
   switch (zw::CommandFromWxId(event.GetId())) {
     case ID_LAYER_PROPERTIES: OnLayerProperties(); break;
+    case ID_LAYER_LABELS:
+      if (g_pView) g_pView->ShowLabelSelection();
+      break;
     case ID_ALLOW_LABEL_OVERLAP: OnAllowLabelOverlap(); break;
     case ID_MAKE_ALIGNMENT_LAYER: OnMakeAlignmentLayer(); break;
     case ID_BRING_FORWARD: OnBringForward(); break;

@@ -1,6 +1,7 @@
 #include "platform/gui/FontConversion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Text.h"
@@ -55,14 +56,15 @@ wxString StoredFaceName(const wxString& drawnFace) {
   return drawnFace;
 }
 
-wxFont FontFromLogFont(const LogFont& record) {
-  if (!IsUsableLogFont(record)) return *wxNORMAL_FONT;
-  const wxString face = DrawnFaceName(FromCp1252(record.FaceName));
+namespace {
+
+wxFont MakeFont(const wxString& storedFace, int32_t height, const LogFont& record) {
+  const wxString face = DrawnFaceName(storedFace);
   // A negative height is the em of the characters: a point size. A positive
   // one is the line they stand in, which is what the toolkit's pixel size
-  // fits (the largest font whose line does not exceed it).
-  wxFontInfo info = record.Height < 0 ? wxFontInfo(-record.Height * kPointsPerPixel)
-                                      : wxFontInfo(wxSize(0, record.Height));
+  // fits (the largest font whose line does not exceed it). A face this
+  // system lacks is matched by fontconfig to the nearest it has.
+  wxFontInfo info = height < 0 ? wxFontInfo(-height * kPointsPerPixel) : wxFontInfo(wxSize(0, height));
   if (face.empty()) info.Family(wxFONTFAMILY_SWISS);
   else info.FaceName(face);
   if (record.Italic) info.Italic();
@@ -72,6 +74,20 @@ wxFont FontFromLogFont(const LogFont& record) {
   // Weight 0 leaves the choice to the font: normal.
   if (record.Weight > 0 && record.Weight <= 1000) font.SetNumericWeight(record.Weight);
   return font;
+}
+
+}  // namespace
+
+wxFont FontFromLogFont(const LogFont& record) {
+  if (!IsUsableLogFont(record)) return *wxNORMAL_FONT;
+  return MakeFont(FromCp1252(record.FaceName), record.Height, record);
+}
+
+wxFont FontFromLogFontClamped(const LogFont& record, double factor) {
+  const double scaled = std::trunc(static_cast<double>(record.Height) * (std::isfinite(factor) ? factor : 1.0));
+  const int32_t magnitude = static_cast<int32_t>(std::clamp(std::fabs(scaled), 1.0, static_cast<double>(kMaxHeight)));
+  const std::string face(record.FaceName, strnlen(record.FaceName, sizeof record.FaceName));
+  return MakeFont(FromCp1252(face), scaled > 0 ? magnitude : -magnitude, record);
 }
 
 LogFont LogFontFromFont(const wxFont& font, const LogFont& base) {

@@ -17,6 +17,10 @@ bool IsUsableLogFont(const LogFont& font);
 // in pixels, a positive one the cell height (characters plus their internal
 // leading). A record that is not usable gives the default font.
 wxFont FontFromLogFont(const LogFont& font);
+// The font of a record read from a file, whatever it holds: the height
+// times `factor` (printing), truncated and clamped to 1..1,000 pixels, the
+// face name read to its field's end. The record is left as it is.
+wxFont FontFromLogFontClamped(const LogFont& font, double factor = 1.0);
 
 // The record for a font, starting from `base` for the fields the toolkit's
 // font does not carry (width, escapement, character set, precisions). The

@@ -679,5 +679,29 @@ TEST_F(DamagedDocumentFile, StoredIndexesOutOfRangeAreDropped) {
   EXPECT_EQ(view->HierarchySlot, 0);
 }
 
+TEST_F(DamagedDocumentFile, TheLabelChoiceNamesALevelOrALoadedLayerAndCodeOrNameLabels) {
+  const int loaded = doc->LayerCount;
+  ASSERT_GT(loaded, 0);
+  struct Case {
+    int32_t index, target, keptIndex, keptTarget;
+  };
+  const Case cases[] = {
+      {1, 4, 1, 4},         {2, 5, 0, 5},    {-1, 3, 0, 3},   {0, 2, 0, -1},
+      {0, 6, 0, -1},        {0, 10, 0, -1},  {1, 11, 1, 11},  {0, 10 + loaded, 0, 10 + loaded},
+      {0, 11 + loaded, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << " " << c.target);
+    std::vector<uint8_t> bytes = good;
+    const size_t v = bytes.size() - 504;
+    std::memcpy(&bytes[v + 4], &c.index, 4);
+    std::memcpy(&bytes[v + 8], &c.target, 4);
+    ASSERT_TRUE(WriteBytes(Saved(), bytes));
+    ASSERT_TRUE(doc->ReadDocumentFile(Saved()));
+    EXPECT_EQ(view->LabelStyleIndex, c.keptIndex);
+    EXPECT_EQ(view->LabelTarget, c.keptTarget);
+  }
+}
+
 }  // namespace
 }  // namespace zw::test

@@ -76,7 +76,7 @@ const Entry kEntries[] = {
     // The Layers tab selects the alignment layer at the start: it has labels
     // and stays first.
     {32828, "Layers", "&Properties...", "", "Edit the properties for the currently selected layer", true},
-    {32786, "Layers", "&Labels...", "", "Turn labels on or off.", false},
+    {32786, "Layers", "&Labels...", "", "Turn labels on or off.", true},
     {11020, "Layers", "Allow Label &Overlap", "", "Allow labels for this layer to overlap", true},
     {11013, "Layers", "Make &Alignment Layer", "", "Make the current layer the alignment layer", false},
     {11006, "Layers", "Bring Layer &Forward", "", "Bring the current layer forward in the display order", false},
@@ -133,7 +133,7 @@ const Button kButtons[] = {
     {32775, "Ellipse", "Draw an Ellipse.", false},
     {32824, "Line", "Draw a Line.", false},
     {32812, "Text", "Type a text string on the view.", false},
-    {32786, "Labels", "Turn labels on or off.", false},
+    {32786, "Labels", "Turn labels on or off.", true},
 };
 
 class MenusAndKeys : public zw::test::RunningProgramTest {

@@ -203,12 +203,12 @@ TEST_F(LayersTab, TheContextMenuOffersWhatTheLayerAllows) {
   EXPECT_NE(menu->FindItem(zw::WxId(ID_LAYER_PROPERTIES)), nullptr);
   for (int id : {ID_LAYER_LABELS, ID_ALLOW_LABEL_OVERLAP, ID_MAKE_ALIGNMENT_LAYER})
     EXPECT_EQ(menu->FindItem(zw::WxId(id)), nullptr) << id;
-  // Labels stays disabled until the labels connect.
+  // Labels opens Label Selection.
   Select(kCounties);
   menu = layers->BuildContextMenu();
   wxUpdateUIEvent update(zw::WxId(ID_LAYER_LABELS));
   layers->GetEventHandler()->ProcessEvent(update);
-  EXPECT_FALSE(update.GetEnabled());
+  EXPECT_TRUE(update.GetEnabled());
   layers->CloseContextMenu();
 }
 
