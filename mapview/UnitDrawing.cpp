@@ -4,7 +4,6 @@
 // Every read is bounded by the file: a bad part count or a short file ends the
 // unit, so a damaged layer file can neither overrun a buffer nor loop.
 #include <wx/dc.h>
-#include <wx/dcprint.h>
 #include <wx/image.h>
 #include <wx/region.h>
 
@@ -59,7 +58,6 @@ const zw::MappedFile* LayerMap(const CZonewrightView& view, int layer) {
   return &file->map;
 }
 
-bool IsPrinting(const wxDC* dc) { return dc && dynamic_cast<const wxPrinterDC*>(dc) != nullptr; }
 
 // Converts n logical points to device pixels.
 const wxPoint* ToDevice(const CZonewrightView& view, int32_t n) {
@@ -461,7 +459,7 @@ void CZonewrightView::DrawPointUnit(wxDC* dc, int32_t unit, bool draw) {
 
   const LayerRecord& lr = doc->Layers[layer];
   double height = lr.LabelStyles[1].Font.Height;
-  if (IsPrinting(dc)) height = std::trunc(height * PrintFactor);
+  if (PrintPage.active) height = std::trunc(height * PrintFactor);
   height = std::trunc(height * LogicalPerPixel);
   // The symbol: a filled dot about half the label font's height, in pixels.
   const double pixels = std::fabs(height) * DcMap.pixelsPerLogical;
