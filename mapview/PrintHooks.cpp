@@ -78,9 +78,9 @@ void CZonewrightView::ExpandTitles(int item) {
 void CZonewrightView::DrawPageFrameAndTitles(wxDC& dc) {
   PrepareDeviceDC(&dc);
   const int ox = DcMap.originX, oy = DcMap.originY;
-  dc.SetBackground(*wxWHITE_BRUSH);
-  dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-  dc.SetTextBackground(*wxWHITE);
+  // The page is white already; an opaque text background would not help,
+  // and GTK's printer DC loses the text's place drawing one.
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.SetTextForeground(*wxBLACK);
   dc.SetPen(*wxBLACK_PEN);
   dc.SetBrush(*wxTRANSPARENT_BRUSH);

@@ -4,6 +4,7 @@
 #include <gtk/gtkunixprint.h>
 #include <wx/gtk/print.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace zw::test {
@@ -24,16 +25,20 @@ void GtkPrintDriver::OutputTo(wxPrintData& data, const std::string& path) {
   gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
   gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  // wx hands the printer's name to GTK, whose dialog preselects it.
+  data.SetPrinterName("Print to File");
   g_free(uri);
 }
 
 int GtkPrintDriver::Tick(void* self) {
   auto* driver = static_cast<GtkPrintDriver*>(self);
   GList* windows = gtk_window_list_toplevels();
+  std::fprintf(stderr, "DBG tick %u\n", g_list_length(windows));
   for (GList* w = windows; w; w = w->next) {
     if (!GTK_IS_PRINT_UNIX_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
     auto* dialog = GTK_PRINT_UNIX_DIALOG(w->data);
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+    std::fprintf(stderr, "DBG dialog printer=%s\n", printer ? gtk_printer_get_name(printer) : "(none)");
     if (!printer || std::strcmp(gtk_printer_get_name(printer), "Print to File") != 0) continue;
     GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
     driver->lastCopies_ = gtk_print_settings_get_n_copies(settings);
