@@ -26,6 +26,7 @@ PrintResult RunFrameworkPrint(wxWindow* parent, wxPrintout& printout, bool dialo
   wxPrintDialogData data(ProgramPrintData());
   // One job of all the copies: the dialog shows the count.
   data.SetNoCopies(copies);
+  data.GetPrintData().SetNoCopies(copies);  // what GTK's settings are made from
   data.SetFromPage(1);
   data.SetToPage(1);
   wxPrinter printer(&data);

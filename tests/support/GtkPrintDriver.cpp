@@ -33,12 +33,12 @@ void GtkPrintDriver::OutputTo(wxPrintData& data, const std::string& path) {
 int GtkPrintDriver::Tick(void* self) {
   auto* driver = static_cast<GtkPrintDriver*>(self);
   GList* windows = gtk_window_list_toplevels();
-  std::fprintf(stderr, "DBG tick %u\n", g_list_length(windows));
+  
   for (GList* w = windows; w; w = w->next) {
     if (!GTK_IS_PRINT_UNIX_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
     auto* dialog = GTK_PRINT_UNIX_DIALOG(w->data);
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
-    std::fprintf(stderr, "DBG dialog printer=%s\n", printer ? gtk_printer_get_name(printer) : "(none)");
+    
     if (!printer || std::strcmp(gtk_printer_get_name(printer), "Print to File") != 0) continue;
     GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
     driver->lastCopies_ = gtk_print_settings_get_n_copies(settings);
