@@ -9,7 +9,6 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcprint.h>
 #include <wx/eventfilter.h>
 #include <wx/graphics.h>
 
@@ -41,8 +40,6 @@ int64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-bool IsPrinterDC(const wxDC* dc) { return dc && dynamic_cast<const wxPrinterDC*>(dc) != nullptr; }
 
 bool BoxOverlaps(const UnitGeometry& g, double left, double right, double low, double high) {
   return g.MaxX > left && g.MinX < right && g.MaxY > low && g.MinY < high;
@@ -142,7 +139,7 @@ void CZonewrightView::RequestRedraw(const RectL& rect, bool erase) { RequestRedr
 void CZonewrightView::RequestRedraw(const RectL* rect, bool erase) {
   // A pass in progress counts as a pending paint even with NeverDefer: it
   // must not be entered again.
-  if (!Drawing && (!PaintPending || NeverDefer)) {
+  if (!Drawing && !PrintPage.active && (!PaintPending || NeverDefer)) {
     RedrawImmediately(rect, erase);
     return;
   }
@@ -150,7 +147,8 @@ void CZonewrightView::RequestRedraw(const RectL* rect, bool erase) {
 }
 
 void CZonewrightView::DrainRedrawQueue() {
-  if (PaintPending || Drawing || !MapReady) return;  // the timer keeps running
+  // A page being printed holds the view's mapping: the screen waits.
+  if (PaintPending || Drawing || !MapReady || PrintPage.active) return;  // the timer keeps running
   KillTimer(IDT_REDRAW_QUEUE);
   // Taken out first: requests made while these run queue up afresh.
   const int count = RedrawQueueCount;
@@ -165,7 +163,7 @@ void CZonewrightView::DrainRedrawQueue() {
 
 void CZonewrightView::RedrawImmediately(const RectL* rect, bool erase) {
   if (Replaying) return;
-  if (Drawing) {
+  if (Drawing || PrintPage.active) {
     Enqueue(*this, rect, erase);
     return;
   }
@@ -367,7 +365,8 @@ void CZonewrightView::RestoreSnapshotOnScreen(int i) {
 // --- Esc ------------------------------------------------------------------------
 
 bool CZonewrightView::PollForEscape() {
-  if (GraphicFormat != -1) return false;
+  // A page is drawn inside the toolkit's print callback: no events then.
+  if (GraphicFormat != -1 || PrintPage.active) return false;
   const int64_t now = NowMs();
   if (now - LastPollMs < kPollSpacingMs) return false;
   LastPollMs = now;
@@ -408,7 +407,8 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
   zw::WaitCursor wait;
   PrepareMapDC(dc);
   NoAntialias(*dc);
-  const bool printer = IsPrinterDC(dc);
+  // The printout says whether this is a page (or its preview), not the DC.
+  const bool printer = PrintPage.active;
   const bool wasDrawing = Drawing != 0;
   auto lost = [&] { return wasDrawing && !Drawing; };
 
@@ -596,6 +596,7 @@ void CZonewrightView::RenderMap(wxDC* dc, int mode) {
     }
   }
 
+  if (!ended && printer) DrawPageFrameAndTitles(*dc);
   if (!ended && !printer && Drawing && MemDC) {
     BlitBackBuffer();
     CaptureSnapshotOnScreen(0);
@@ -643,6 +644,13 @@ void CZonewrightView::BindRenderEvents() {
     // A new size (or no picture yet) is drawn afresh once the paint is done.
     const bool stale = !FrontBuffer.IsOk() || FrontBuffer.GetWidth() != client.right ||
                        FrontBuffer.GetHeight() != client.bottom;
+    // Behind the print dialog the window shows its last picture; the first
+    // paint after the job draws it afresh a moment later.
+    if (PrintPrepared) return;
+    if (RepaintAfterPrint) {
+      RepaintAfterPrint = 0;
+      StartTimer(IDT_REPAINT_AFTER_PRINT, 100);
+    }
     if (stale && MapReady && !Drawing) Enqueue(*this, nullptr, true);
   });
   Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});

@@ -4,7 +4,6 @@
 // Every read is bounded by the file: a bad part count or a short file ends the
 // unit, so a damaged layer file can neither overrun a buffer nor loop.
 #include <wx/dc.h>
-#include <wx/dcprint.h>
 #include <wx/image.h>
 #include <wx/region.h>
 
@@ -61,7 +60,6 @@ const zw::MappedFile* LayerMap(const CZonewrightView& view, int layer) {
   return &file->map;
 }
 
-bool IsPrinting(const wxDC* dc) { return dc && dynamic_cast<const wxPrinterDC*>(dc) != nullptr; }
 
 // Converts n logical points to device pixels.
 const wxPoint* ToDevice(const CZonewrightView& view, int32_t n) {
@@ -465,7 +463,7 @@ void CZonewrightView::DrawPointUnit(wxDC* dc, int32_t unit, bool draw) {
   // The symbol is a character of the symbol font at the height of the
   // layer's name labels.
   double height = lr.LabelStyles[1].Font.Height;
-  if (IsPrinting(dc)) height = std::trunc(height * PrintFactor);
+  if (PrintPage.active) height = std::trunc(height * PrintFactor);
   height = std::trunc(height * LogicalPerPixel);
   LogFont record{};
   record.Height = static_cast<int32_t>(std::clamp(std::lround(height * DcMap.pixelsPerLogical), -100000L, 100000L));

@@ -46,5 +46,7 @@ class IViewHost {
   }
   // Paints the shown frame before something long runs, and gives it the focus.
   virtual void PaintFrameNow() {}
+  // Hides or shows the side pane (print preview takes its room).
+  virtual void ShowSidePane(bool show) { (void)show; }
   virtual void FocusFrame() {}
 };

@@ -2,12 +2,12 @@
 #include "document/ViewMapping.h"
 
 #include <wx/dc.h>
-#include <wx/dcprint.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "mapview/PrintLayout.h"
 #include "mapview/ZonewrightView.h"
 #include "document/ProgramContext.h"
 
@@ -23,17 +23,13 @@ RectL* CZonewrightView::GetClientRectInclusive(RectL* rect) const {
   return rect;
 }
 
-namespace {
-bool IsPrinterDC(const wxDC* dc) {
-  return dc && dc->GetImpl() && dynamic_cast<const wxPrinterDC*>(dc) != nullptr;
-}
-}  // namespace
-
 void CZonewrightView::PrepareMapDC(wxDC* dc) {
   RectL r;
   GetClientRectInclusive(&r);
   const int32_t w = r.right - r.left, h = r.bottom - r.top;
-  const bool printer = IsPrinterDC(dc);
+  // A printout tells printing and preview apart, not the DC's class: the
+  // preview draws into a memory DC.
+  const bool printer = PrintPage.active && dc;
   DcMap = vm::MakeMapMapping(w, h, printer);
   const vm::MapScale s = vm::ComputeScale(w, h, DcMap.windowExtent, Extent, Zoom);
   Scale = s.Scale;
@@ -58,13 +54,40 @@ void CZonewrightView::PrepareDeviceDC(wxDC* dc) {
 
 void CZonewrightView::SetupClipAndPage(wxDC* dc) {
   if (!dc || !dc->IsOk()) return;
-  // The printed page is laid out by the printing hooks, which clip to the
-  // printed map rectangle themselves.
-  if (IsPrinterDC(dc)) return;
+  if (PrintPage.active) {
+    SetupPrintedPage(dc);
+    return;
+  }
   RectL r;
   GetClientRectInclusive(&r);
   dc->DestroyClippingRegion();
   dc->SetClippingRegion(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void CZonewrightView::SetupPrintedPage(wxDC* dc) {
+  RectL r;
+  GetClientRectInclusive(&r);
+  const zw::print::PageLayout page = zw::print::ComputePageLayout(
+      PrintPage.pw, PrintPage.ph, PrintPage.dx, PrintPage.dy, r.right - r.left, r.bottom - r.top,
+      (Flags & VF_ALIGNMENT_LEGEND) != 0);
+  DcMap.originX = page.cx;
+  DcMap.originY = page.cy;
+  if (DcMap.mapMode) {
+    DcMap.viewportExtent = {page.uw, page.uh};
+    const double rx = DcMap.windowExtent.cx > 0 ? static_cast<double>(page.uw) / DcMap.windowExtent.cx : 0;
+    const double ry = DcMap.windowExtent.cy > 0 ? static_cast<double>(page.uh) / DcMap.windowExtent.cy : 0;
+    DcMap.pixelsPerLogical = rx < ry ? rx : ry;
+    if (!(DcMap.pixelsPerLogical > 0.0)) DcMap.pixelsPerLogical = 1.0;
+  }
+  PrintFactor = page.printFactor > 0 ? page.printFactor : 1.0f;
+  PageRect = page.pageRect;
+  if (PrintPage.preview) {
+    PageRect.right -= 2;
+    PageRect.bottom -= 1;
+  }
+  dc->DestroyClippingRegion();
+  dc->SetClippingRegion(page.cx + PageRect.left, page.cy + PageRect.top, PageRect.right - PageRect.left,
+                        PageRect.bottom - PageRect.top);
 }
 
 void CZonewrightView::LogicalToDevice(PointL points[2]) {

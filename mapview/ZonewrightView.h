@@ -90,6 +90,8 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void PrepareMapDC(wxDC* dc);
   void PrepareDeviceDC(wxDC* dc);
   void SetupClipAndPage(wxDC* dc);
+  // The printed page's layout, viewport and clip (PrintPage set).
+  void SetupPrintedPage(wxDC* dc);
   // Two logical points (a rectangle) to device points, in the map mapping.
   void LogicalToDevice(PointL points[2]);
   // A rectangle in logical units as device pixels, both end pixels included;
@@ -257,6 +259,33 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void OnViewAlignmentLegend();
   void RebuildShownLegend();
   void DestroyLegend();
+  // Printing (PrintHooks.cpp, PrintJob.cpp; File > Print itself lives with
+  // the hierarchy tree it lists). One page: the map, its frame and titles,
+  // the legend column when VF_ALIGNMENT_LEGEND is set.
+  struct PrintSurface {
+    bool active = false;   // a printout is drawing
+    bool preview = false;  // into the preview's scaled memory DC
+    int32_t pw = 0, ph = 0, dx = 0, dy = 0;
+  };
+  PrintSurface PrintPage;
+  // File > Print (commands 57607, 57608): defined beside the hierarchy tree
+  // (sidepanel/PrintCommands.cpp), whose items a batch prints.
+  void OnFilePrint();
+  // One print job of `copies` (direct: without the print dialog); false
+  // when it was cancelled or failed (then `failed` says which).
+  bool PrintView(int copies, bool* failed = nullptr);
+  void OnFilePrintPreview();
+  void OnPreparePrinting();
+  void OnBeginPrinting(bool preview);
+  void OnPrint(wxDC& dc);
+  void OnEndPrinting();
+  void PrintLegend(wxDC& dc);
+  void DrawPageFrameAndTitles(wxDC& dc);
+  // The titles from the templates for an item (0: the templates as they are).
+  void ExpandTitles(int item);
+  // Save As Graphic and the image outputs of printing (PrintGraphicFile.cpp):
+  // the file dialog for `format` (-1: any of the five) leaves a save pending.
+  void ChooseGraphicFile(int32_t format);
   // Timer 11070: the unit the window highlighted loses its highlight.
   void EndQueryHighlight();
   // Clears the highlight of a unit or an account and redraws it.

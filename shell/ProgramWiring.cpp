@@ -15,6 +15,7 @@
 #include "sidepanel/FindPage.h"
 #include "sidepanel/HierarchyPage.h"
 #include "sidepanel/LayersPage.h"
+#include "sidepanel/PrintCommands.h"
 #include "sidepanel/SidePane.h"
 
 namespace {
@@ -94,6 +95,11 @@ class CProgramViewHost : public IViewHost {
   void FocusFrame() override {
     if (g_pMainFrame) g_pMainFrame->SetFocus();
   }
+  void ShowSidePane(bool show) override {
+    if (!g_pSidePane || g_pSidePane->IsShown() == show) return;
+    g_pSidePane->Show(show);
+    if (g_pMainFrame) g_pMainFrame->RecalcSidePaneLayout();
+  }
 };
 
 // The document's own commands of the File menu.
@@ -117,6 +123,7 @@ void WireDocument(CMainFrame* frame, CZonewrightDoc* doc, CZonewrightView* view)
   view->Host = &ProgramViewHost();
   BindDocumentCommands(doc);
   BindLayersMenu(*view);
+  BindPrintCommands(*view);
   if (frame) {
     frame->AttachView(view);
     if (CSidePane* pane = frame->SidePane()) pane->ShowDocument(doc);

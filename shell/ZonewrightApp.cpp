@@ -18,6 +18,7 @@
 #include "document/Globals.h"
 #include "document/LevelNames.h"
 #include "document/ZonewrightDoc.h"
+#include "mapview/PrintJob.h"
 #include "mapview/CommandBinding.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/AppFolders.h"
@@ -445,8 +446,7 @@ void CZonewrightApp::OnUpdateRecentFileMenu(wxUpdateUIEvent& event) {
 
 void CZonewrightApp::OnFilePrintSetup() {
   if (!Started) return;
-  wxPageSetupDialog dialog(MainFrame);
-  dialog.ShowModal();
+  zw::print::RunPageSetup(MainFrame);
 }
 
 void CZonewrightApp::OnFileWizard() {
