@@ -11,6 +11,7 @@
 #include "mapview/ZonewrightView.h"
 #include "resources/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "shell/PreferencesCommands.h"
 #include "shell/SetupHierarchyPage.h"
 #include "sidepanel/FindPage.h"
 #include "sidepanel/HierarchyPage.h"
@@ -115,6 +116,7 @@ void WireDocument(CMainFrame* frame, CZonewrightDoc* doc, CZonewrightView* view)
   view->Host = &ProgramViewHost();
   BindDocumentCommands(doc);
   BindLayersMenu(*view);
+  BindPreferencesCommands(*view, *doc);
   if (frame) {
     frame->AttachView(view);
     if (CSidePane* pane = frame->SidePane()) pane->ShowDocument(doc);
