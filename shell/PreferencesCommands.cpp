@@ -5,6 +5,7 @@
 #include "mapview/ZonewrightView.h"
 #include "shell/DocumentStatisticsDlg.h"
 #include "shell/PreferencesDlg.h"
+#include "sidepanel/SidePane.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int kCmdEditPreferences = 32796, kCmdDocumentStatistics = 32866;
 }  // namespace
 
 void CZonewrightView::OnEditPreferences() {
-  CPreferencesDlg dialog(nullptr, this, GetDocument());
+  CPreferencesDlg dialog(nullptr, this, GetDocument(), g_pSidePane ? g_pSidePane->LayersPage() : nullptr);
   dialog.DoModal();
   if (dialog.Changed) RequestRedraw(nullptr, true);
 }

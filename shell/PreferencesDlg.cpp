@@ -18,7 +18,6 @@
 #include "shell/GeneralPrefsPage.h"
 #include "shell/ZonewrightApp.h"
 #include "sidepanel/LayersPage.h"
-#include "sidepanel/SidePane.h"
 
 namespace {
 
@@ -31,8 +30,9 @@ void SetFlag(uint32_t& flags, uint32_t flag, bool on) {
 
 }  // namespace
 
-CPreferencesDlg::CPreferencesDlg(wxWindow* parent, CZonewrightView* view, CZonewrightDoc* doc)
-    : wxDialog(parent, 171, "Preferences"), view_(view), doc_(doc) {
+CPreferencesDlg::CPreferencesDlg(wxWindow* parent, CZonewrightView* view, CZonewrightDoc* doc,
+                                 CLayersPage* layers)
+    : wxDialog(parent, 171, "Preferences"), view_(view), doc_(doc), layers_(layers) {
   const uint32_t flags = view ? view->Flags : 0;
   tabs_ = new wxNotebook(this, ID_TABS);
   general_ = new CGeneralPrefsPage(tabs_, flags);
@@ -100,8 +100,7 @@ bool CPreferencesDlg::OnOK() {
   if (view_) {
     const int chosen = document_->ChosenAlignmentLayer();
     if (chosen >= 0 && chosen != view_->AlignmentLayer) {
-      if (g_pSidePane && g_pSidePane->LayersPage())
-        g_pSidePane->LayersPage()->SelectAlignmentLayerByCode(view_->LayerCode[chosen]);
+      if (layers_) layers_->SelectAlignmentLayerByCode(view_->LayerCode[chosen]);
       Changed = true;
     }
     theApp.AlignmentLayer = view_->AlignmentLayer;

@@ -8,6 +8,7 @@
 class wxNotebook;
 class CDocumentPrefsPage;
 class CGeneralPrefsPage;
+class CLayersPage;
 class CZonewrightDoc;
 class CZonewrightView;
 
@@ -16,7 +17,8 @@ class CPreferencesDlg : public wxDialog {
   enum : int { ID_TABS = 1257 };
 
   // The pages read their values here; `view` may be null (no map open).
-  CPreferencesDlg(wxWindow* parent, CZonewrightView* view, CZonewrightDoc* doc);
+  // A new alignment layer is chosen through the Layers tab's `layers`.
+  CPreferencesDlg(wxWindow* parent, CZonewrightView* view, CZonewrightDoc* doc, CLayersPage* layers);
 
   void OnInitDialog();
   void OnSelChangeTab(int tab);
@@ -34,6 +36,7 @@ class CPreferencesDlg : public wxDialog {
  private:
   CZonewrightView* view_ = nullptr;
   CZonewrightDoc* doc_ = nullptr;
+  CLayersPage* layers_ = nullptr;
   wxNotebook* tabs_ = nullptr;
   CGeneralPrefsPage* general_ = nullptr;
   CDocumentPrefsPage* document_ = nullptr;
