@@ -115,11 +115,11 @@ void CDocumentPrefsPage::OnInitDialog() {
 
   drawOrder_->Clear();
   digits_.clear();
-  if (Program().SymbolDrawOrder >= 1) {
-    for (int digit : zw::SymbolDrawOrderDigits(zw::ValidSymbolDrawOrder(Program().SymbolDrawOrder))) {
-      drawOrder_->Append(zw::FromCp1252(zw::LoadString(kDrawOrderText + static_cast<unsigned>(digit))));
-      digits_.push_back(digit);
-    }
+  // A stored order that would leave a class out (0 among others) is read
+  // as the default, so the list always offers all five.
+  for (int digit : zw::SymbolDrawOrderDigits(zw::ValidSymbolDrawOrder(Program().SymbolDrawOrder))) {
+    drawOrder_->Append(zw::FromCp1252(zw::LoadString(kDrawOrderText + static_cast<unsigned>(digit))));
+    digits_.push_back(digit);
   }
   Layout();
 }

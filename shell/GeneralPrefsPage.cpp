@@ -15,6 +15,7 @@
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "shell/NamingTemplateDlg.h"
 #include "shell/ZonewrightApp.h"
@@ -69,9 +70,9 @@ CGeneralPrefsPage::CGeneralPrefsPage(wxWindow* parent, uint32_t viewFlags) : wxP
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
   auto* query = new wxStaticBoxSizer(wxVERTICAL, this, "Instant Query");
-  queryCode_ = new wxRadioButton(query->GetStaticBox(), ID_QUERY_CODE, "Code", wxDefaultPosition, wxDefaultSize,
+  queryCode_ = new wxRadioButton(query->GetStaticBox(), zw::WxId(ID_QUERY_CODE), "Code", wxDefaultPosition, wxDefaultSize,
                                  wxRB_GROUP);
-  queryName_ = new wxRadioButton(query->GetStaticBox(), ID_QUERY_NAME, "Name");
+  queryName_ = new wxRadioButton(query->GetStaticBox(), zw::WxId(ID_QUERY_NAME), "Name");
   query->Add(queryCode_, 0, wxALL, 3);
   query->Add(queryName_, 0, wxALL, 3);
   middle->Add(query, 0, wxRIGHT, 12);

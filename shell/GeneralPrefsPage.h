@@ -23,7 +23,7 @@ class CGeneralPrefsPage : public wxPanel {
     ID_DISPLAY_AKHI = 1059,
     ID_DEFAULT_PATH = 1253,
     ID_BROWSE = 3,
-    ID_QUERY_CODE = 32834,
+    ID_QUERY_CODE = 32834,  // the commands' ids, as the toolkit takes them (zw::WxId)
     ID_QUERY_NAME = 32833,
     ID_MRU_FILES = 1255,
     ID_CART_DISPLAY = 1256,
