@@ -133,13 +133,13 @@ void CAboutDlg::OnMotion(wxMouseEvent& event) {
                       p.y < linkRect_.GetBottom() + 1;
   if (inside != hover_) {
     hover_ = inside;
-    SetCursor(hover_ ? wxCursor(wxCURSOR_HAND) : wxCursor(wxCURSOR_ARROW));
+    SetCursor(hover_ ? hand_ : arrow_);
   }
   event.Skip();
 }
 
 void CAboutDlg::OnSetCursor(wxSetCursorEvent& event) {
-  event.SetCursor(hover_ ? wxCursor(wxCURSOR_HAND) : wxCursor(wxCURSOR_ARROW));
+  event.SetCursor(hover_ ? hand_ : arrow_);
 }
 
 void CAboutDlg::OnLeftDown(wxMouseEvent& event) {

@@ -3,6 +3,7 @@
 // Information.
 #pragma once
 
+#include <wx/cursor.h>
 #include <wx/dialog.h>
 
 #include <string>
@@ -32,6 +33,9 @@ class CAboutDlg : public wxDialog {
   // and whether the pointer lies inside it.
   wxRect LinkRect() const { return linkRect_; }
   bool Hovering() const { return hover_; }
+  // The cursors over the link and elsewhere.
+  const wxCursor& HandCursor() const { return hand_; }
+  const wxCursor& ArrowCursor() const { return arrow_; }
   // The link's text and where it is drawn.
   std::string WebAddress;
   wxPoint LinkOrigin() const;
@@ -51,4 +55,6 @@ class CAboutDlg : public wxDialog {
   wxStaticText* online_ = nullptr;
   wxRect linkRect_;
   bool hover_ = false;
+  wxCursor hand_{wxCURSOR_HAND};
+  wxCursor arrow_{wxCURSOR_ARROW};
 };
