@@ -86,6 +86,8 @@ void CAboutDlg::OnInitDialog() {
   set(ID_VERSION, VersionText);
   set(ID_COPYRIGHT, CopyrightText);
   set(ID_WARNING, WarningText);
+  // The notices fold into lines rather than stretch the box.
+  for (int id : {ID_COPYRIGHT, ID_WARNING}) static_cast<wxStaticText*>(FindWindow(id))->Wrap(FromDIP(360));
   GetSizer()->SetSizeHints(this);
   Layout();
   linkRect_ = MeasureLink();

@@ -73,7 +73,7 @@ CDocumentPrefsPage::CDocumentPrefsPage(wxWindow* parent, uint32_t viewFlags, con
   auto* right = new wxBoxSizer(wxVERTICAL);
   right->Add(new wxStaticText(this, wxID_ANY, "Map Symbols Draw Order:"), 0, wxLEFT | wxRIGHT | wxTOP, 6);
   auto* orderRow = new wxBoxSizer(wxHORIZONTAL);
-  drawOrder_ = new wxListBox(this, ID_DRAW_ORDER, wxDefaultPosition, wxSize(FromDIP(190), FromDIP(90)));
+  drawOrder_ = new wxListBox(this, ID_DRAW_ORDER, wxDefaultPosition, wxSize(FromDIP(230), FromDIP(118)));
   orderRow->Add(drawOrder_, 1, wxEXPAND | wxRIGHT, 6);
   auto* moves = new wxBoxSizer(wxVERTICAL);
   moves->Add(new wxButton(this, ID_UP, "Up"), 0, wxBOTTOM, 4);

@@ -69,7 +69,7 @@ CGeneralPrefsPage::CGeneralPrefsPage(wxWindow* parent, uint32_t viewFlags) : wxP
   column->Add(pathRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
 
   auto* middle = new wxBoxSizer(wxHORIZONTAL);
-  auto* query = new wxStaticBoxSizer(wxVERTICAL, this, "Instant Query");
+  auto* query = new wxStaticBoxSizer(wxHORIZONTAL, this, "Instant Query");
   queryCode_ = new wxRadioButton(query->GetStaticBox(), zw::WxId(ID_QUERY_CODE), "Code", wxDefaultPosition, wxDefaultSize,
                                  wxRB_GROUP);
   queryName_ = new wxRadioButton(query->GetStaticBox(), zw::WxId(ID_QUERY_NAME), "Name");

@@ -49,7 +49,12 @@ TEST_F(AboutBox, CaptionAndFieldsNameTheProductEditionVersionAndNotices) {
   CAboutDlg d(nullptr);
   d.OnInitDialog();
   EXPECT_EQ(zw::ToCp1252(d.GetTitle()), "About " + theApp.Product() + " " + theApp.Section);
-  auto shown = [&d](int id) { return zw::ToCp1252(d.FindWindow(id)->GetLabel()); };
+  // Long notices are folded at blanks.
+  auto shown = [&d](int id) {
+    wxString label = d.FindWindow(id)->GetLabel();
+    label.Replace("\n", " ");
+    return zw::ToCp1252(label);
+  };
   EXPECT_EQ(shown(CAboutDlg::ID_PRODUCT), theApp.Product() + " " + theApp.Section);
   EXPECT_EQ(shown(CAboutDlg::ID_VERSION), theApp.VersionText);
   EXPECT_EQ(shown(CAboutDlg::ID_COPYRIGHT), "Copyright \xA9 2026 Halvorn.  All rights reserved.");
