@@ -214,6 +214,8 @@ class CZonewrightDoc : public wxEvtHandler {
   // File Export: the alignment written as a table (defined with the export
   // in datasources/).
   void OnFileExport();
+  // View > Document Statistics (defined with its dialog in shell/).
+  void OnViewDocumentStatistics();
   // The document's title: its file name without folder, cut before the first '.'.
   std::string Title;
 

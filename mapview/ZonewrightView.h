@@ -129,6 +129,8 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void BindUndoEvents();
   void OnEditUndo();
   void OnEditRedo();
+  // Edit > Preferences (defined with its dialog in shell/).
+  void OnEditPreferences();
   // The menu text of Undo (redo false) or Redo; *enabled whether it can run.
   std::string UndoMenuText(bool redo, bool* enabled) const;
   // Forgets the delete records of annotations of a kind (a tool id; any shape

@@ -11,6 +11,7 @@
 #include "mapview/ZonewrightView.h"
 #include "resources/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "shell/PreferencesCommands.h"
 #include "shell/SetupHierarchyPage.h"
 #include "sidepanel/FindPage.h"
 #include "sidepanel/HierarchyPage.h"
@@ -124,6 +125,7 @@ void WireDocument(CMainFrame* frame, CZonewrightDoc* doc, CZonewrightView* view)
   BindDocumentCommands(doc);
   BindLayersMenu(*view);
   BindPrintCommands(*view);
+  BindPreferencesCommands(*view, *doc);
   if (frame) {
     frame->AttachView(view);
     if (CSidePane* pane = frame->SidePane()) pane->ShowDocument(doc);

@@ -10,13 +10,16 @@
 
 #include <unistd.h>
 #include <wx/filename.h>
+#include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "document/Globals.h"
 #include "document/LevelNames.h"
+#include "document/SymbolDrawOrder.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/PrintJob.h"
 #include "mapview/CommandBinding.h"
@@ -57,6 +60,8 @@ class AppCommandHandler : public wxEvtHandler {
     zw::BindCommand(*this, appcmd::Website, [] { theApp.OnHelpWebsite(); });
     zw::BindCommand(*this, appcmd::Email, [] { theApp.OnHelpEmail(); });
     zw::BindCommand(*this, appcmd::Tutorial, [] { theApp.OnHelpTutorial(); });
+    zw::BindCommand(*this, appcmd::About, [] { theApp.OnAppAbout(); });
+    zw::BindCommand(*this, appcmd::License, [] { theApp.OnLicenseAgreement(); });
     for (int id : {appcmd::HelpIndex, appcmd::Help, appcmd::ContextHelp}) zw::BindCommand(*this, id, [] { theApp.WinHelp(); });
     zw::BindCommand(*this, appcmd::Exit, [] {
       if (theApp.MainFrame) theApp.MainFrame->Close();
@@ -93,7 +98,13 @@ std::string ExecutableBaseName() {
   return name.substr(0, name.rfind('.') == 0 ? name.size() : name.rfind('.'));
 }
 
-wxHtmlHelpController* g_help = nullptr;
+// One controller per book, each holding its own book once; the help frame
+// lives as long as its controller.
+std::map<std::string, std::unique_ptr<wxHtmlHelpController>> g_helpBooks;
+
+void CloseHelpBooks() { g_helpBooks.clear(); }
+
+constexpr unsigned kNotFoundText = 61858;  // "%1 was not found."
 
 zw::LinkLauncher g_linkLauncher;
 
@@ -250,7 +261,7 @@ bool CZonewrightApp::InitInstance(const std::vector<std::string>& args) {
     if (!CreateDocument()) return false;
   }
 
-  SymbolDrawOrder = zw::GetSetting("SymbolDrawOrder", 1234);
+  SymbolDrawOrder = zw::ValidSymbolDrawOrder(zw::GetSetting("SymbolDrawOrder", zw::kDefaultSymbolDrawOrder));
   AutoPointGeoAlign = zw::GetSetting("AutoPointGeoAlign", 1);
   AutoAccountAlign = zw::GetSetting("AutoAccountAlign", 1);
 
@@ -274,8 +285,7 @@ int CZonewrightApp::ExitInstance() {
   SetDocumentDestroyer(nullptr);
   document_ = nullptr;
   zw::FlushSettings();
-  delete g_help;
-  g_help = nullptr;
+  CloseHelpBooks();
   recentMenu_ = nullptr;
   recentSeparator_ = nullptr;
   recentFiles_.reset();
@@ -471,8 +481,6 @@ void CZonewrightApp::OnFileWizard() {
   LevelCount[LEVEL_TERRITORY] = LevelCount[LEVEL_DISTRICT] = LevelCount[LEVEL_REGION] = -1;
 }
 
-void CZonewrightApp::OnAppAbout() {}
-
 void CZonewrightApp::OnHelpWebsite() {
   zw::WaitCursor wait;
   std::string link = zw::WebsiteLink(zw::GetProfileString(Section, "WebAddress", zw::kDefaultWebAddress));
@@ -492,10 +500,25 @@ void CZonewrightApp::OnHelpTutorial() { ShowHelpBook(AppDir + "Tutorial/Tutorial
 void CZonewrightApp::WinHelp() { ShowHelpBook(HelpFilePath); }
 
 void CZonewrightApp::ShowHelpBook(const std::string& path) {
-  // A book that is not installed opens nothing.
-  if (!zw::File::Exists(path)) return;
-  if (!g_help) g_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, MainFrame);
-  if (g_help->AddBook(wxFileName(zw::FromCp1252(path)))) g_help->DisplayContents();
+  if (!zw::File::Exists(path)) {
+    std::string text = zw::LoadString(kNotFoundText);
+    text.replace(text.find("%1"), 2, path);
+    zw::Ui().MessageBox(text, Product(), zw::MsgButtons::Ok, zw::MsgIcon::Exclamation);
+    return;
+  }
+  auto& book = g_helpBooks[path];
+  if (!book) {
+    // The books are zip archives: the file system must read inside them.
+    static const bool archivesReadable = (wxFileSystem::AddHandler(new wxArchiveFSHandler), true);
+    (void)archivesReadable;
+    auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, MainFrame);
+    if (!controller->AddBook(wxFileName(zw::FromCp1252(path)))) {
+      g_helpBooks.erase(path);
+      return;
+    }
+    book = std::move(controller);
+  }
+  book->DisplayContents();
 }
 
 void CZonewrightApp::ShowSplash() {

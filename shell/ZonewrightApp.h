@@ -92,7 +92,9 @@ class CZonewrightApp : public CProgramContext {
   void OnOpenRecentFile(int index);  // 0 = the newest entry
   void OnUpdateRecentFileMenu(wxUpdateUIEvent& event);
   void OnFilePrintSetup();
+  // The About box and the licence viewer (with their dialogs).
   void OnAppAbout();
+  void OnLicenseAgreement();
   void OnHelpWebsite();
   void OnHelpEmail();
   void OnHelpTutorial();

@@ -60,10 +60,10 @@ const Entry kEntries[] = {
     {32868, "Edit", "Clear All Pushpins", "", "", false},
     {32869, "Edit", "Clear All Text", "", "", false},
     {32870, "Edit", "Clear All Symbols", "", "", false},
-    {32796, "Edit", "Pre&ferences...", "", "Edit the default preferences.", false},
+    {32796, "Edit", "Pre&ferences...", "", "Edit the default preferences.", true},
     {59392, "View", "&Toolbar", "", "Show or hide the toolbar", true},
     {59393, "View", "&Status Bar", "", "Show or hide the status bar", true},
-    {32866, "View", "&Document Statistics", "", "View the current document statistics.", false},
+    {32866, "View", "&Document Statistics", "", "View the current document statistics.", true},
     // No user item yet: no level to shade.
     {32782, "View", nullptr, "", "", false},
     {32783, "View", nullptr, "", "", false},
@@ -90,8 +90,8 @@ const Entry kEntries[] = {
     {32840, "Alignment", "&Auto Align...", "", "Automatically assign open map objects.", false},
     {57667, "Help", "&Contents and Index...", "", "List Help topics", true},
     {32884, "Help", "&Tutorial...", "", "", true},
-    {57664, "Help", "&About Zonewright...", "", "Display program information, version number and copyright.", false},
-    {32803, "Help", "Zonewright License Agreement...", "", "", false},
+    {57664, "Help", "&About Zonewright...", "", "Display program information, version number and copyright.", true},
+    {32803, "Help", "Zonewright License Agreement...", "", "", true},
     {32806, "Help", "&Email Halvorn...", "", "Send an e-mail message to Halvorn, Inc.", true},
     {32804, "Help", "Zonewright &Website...", "", "Connect to the Website.", true},
 };

@@ -276,6 +276,13 @@ TEST_F(AppTest, StoredSettingsAreReadAndMRUFilesIsBounded) {
   EXPECT_EQ(theApp.RecentFiles()->GetMaxFiles(), 16u);
 }
 
+TEST_F(AppTest, AStoredDrawOrderThatLeavesAClassOutIsReadAsTheDefault) {
+  WriteFixtureCartography();
+  zw::WriteSetting("SymbolDrawOrder", 99999);
+  ASSERT_TRUE(theApp.InitInstance({}));
+  EXPECT_EQ(theApp.SymbolDrawOrder, 1234);
+}
+
 TEST_F(AppTest, CommandLinePathIsOpenedOnceStartUpHasFinished) {
   WriteFixtureCartography();
   std::string path = WorkDir() + "Plan.atr";

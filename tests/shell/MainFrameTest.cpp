@@ -203,7 +203,8 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersStayDisabled) {
   theApp.Started = true;
   EXPECT_TRUE(UpdateEnables(57601));
   EXPECT_TRUE(UpdateEnables(57600));
-  EXPECT_FALSE(UpdateEnables(57664)) << "About has no handler yet";
+  EXPECT_TRUE(UpdateEnables(57664)) << "About is the application's";
+  EXPECT_TRUE(UpdateEnables(32803)) << "and so is the licence";
   theApp.Started = started;
   frame->SetAppHandler(nullptr);
   // An update rule further down the route decides once it exists.
