@@ -27,20 +27,16 @@ COLORREF Ref(const wxColour& c) { return c.Red() | c.Green() << 8 | c.Blue() << 
 
 class AnnotationStory : public zw::test::RunningProgramTest {
  protected:
-  void SetUp() override {
-    startInSetUp = false;
-    RunningProgramTest::SetUp();
-    if (IsSkipped()) return;
-    ASSERT_NO_FATAL_FAILURE(MakePlan());
-  }
+  // The test starts the program itself, on the plan.
+  AnnotationStory() { startInSetUp = false; }
   // "marks.atr" over the default map with one of each annotation.
   void MakePlan() {
     zw::test::PrepareFreshJournalAt(work_.Path());
     CZonewrightDoc doc;
-    CViewCore view;
-    view.SetDocument(&doc);
+    CViewCore mapOnly;
+    mapOnly.SetDocument(&doc);
     g_pDoc = &doc;
-    ASSERT_TRUE(view.InitMapDocument());
+    ASSERT_TRUE(mapOnly.InitMapDocument());
     MapPushpin& pin = doc.Pushpins[0];
     pin.X = kPinX;
     pin.Y = kPinY;
@@ -75,6 +71,7 @@ class AnnotationStory : public zw::test::RunningProgramTest {
 };
 
 TEST_F(AnnotationStory, APlanOpensWithItsPushpinNoteAndRectangleOnTheMap) {
+  ASSERT_NO_FATAL_FAILURE(MakePlan());
   ASSERT_NO_FATAL_FAILURE(Start({Plan()}));
   if (!Started()) GTEST_SKIP() << "no default cartography in the build folder";
   ASSERT_TRUE(MapSettled());
