@@ -51,20 +51,29 @@ void ShowCountiesAndZips(CZonewrightDoc& doc, CZonewrightView& view) {
   view.MapReady = 1;
 }
 
-void Render(benchmark::State& state, CZonewrightView& view) {
-  for (auto _ : state) {
-    view.RedrawImmediately(nullptr, true);
-    benchmark::DoNotOptimize(view.SnapshotsValid);
-  }
-  if (!view.SnapshotsValid) state.SkipWithError("the pass did not complete");
-}
-
-void BM_AnnotationsAtFullView(benchmark::State& state) {
+// Renders the default map, shown as ShowCountiesAndZips shows it and then
+// prepared, again and again.
+template <typename Prepare>
+void RenderDefaultMap(benchmark::State& state, Prepare prepare) {
   if (!DefaultMapBuilt(state)) return;
   LoadedMap map(zw::bench::LinkDefaultCartography);
   CZonewrightDoc& doc = *map.doc;
   CZonewrightView& view = *map.view;
   ShowCountiesAndZips(doc, view);
+  prepare(doc, view);
+  for (auto _ : state) {
+    view.RedrawImmediately(nullptr, true);
+    benchmark::DoNotOptimize(view.SnapshotsValid);
+  }
+  if (!view.SnapshotsValid) state.SkipWithError("the pass did not complete");
+  int symbols = 0;
+  for (int u = 1; u <= doc.UnitCount; ++u)
+    if ((doc.Layers[doc.Units[u].Layer].Flags & LAYER_SHAPE_MASK) == SHAPE_POINT && (doc.Units[u].Flags & UNIT_DRAWN))
+      ++symbols;
+  state.counters["symbols"] = symbols;
+}
+
+void FillAnnotations(CZonewrightDoc& doc, CZonewrightView& view) {
   view.Flags |= VF_SHOW_PUSHPINS | VF_SHOW_TEXT | VF_SHOW_SYMBOLS;
   // Spread over the contiguous states on a 25 x 20 grid.
   for (int i = 0; i < 500; ++i) {
@@ -103,35 +112,24 @@ void BM_AnnotationsAtFullView(benchmark::State& state) {
     s.LineColour = 0x008000;
     s.Flags = static_cast<uint32_t>(i % 2);
   }
-  Render(state, view);
 }
+
+void BM_AnnotationsAtFullView(benchmark::State& state) { RenderDefaultMap(state, FillAnnotations); }
 BENCHMARK(BM_AnnotationsAtFullView)->Unit(benchmark::kMillisecond);
 
-void BM_ZipSymbolsZoomedNorthEast(benchmark::State& state) {
-  if (!DefaultMapBuilt(state)) return;
-  LoadedMap map(zw::bench::LinkDefaultCartography);
-  CZonewrightDoc& doc = *map.doc;
-  CZonewrightView& view = *map.view;
-  ShowCountiesAndZips(doc, view);
-  int zips = 0;
+// Every ZIP point's label on (the label pass draws its symbol), the view
+// from New York to Boston.
+void ZoomToZips(CZonewrightDoc& doc, CZonewrightView& view) {
   for (int u = 1; u <= doc.UnitCount; ++u)
-    if ((doc.Layers[doc.Units[u].Layer].Flags & LAYER_SHAPE_MASK) == SHAPE_POINT) {
-      doc.Units[u].NameLabelShown = 1;
-      ++zips;
-    }
+    if ((doc.Layers[doc.Units[u].Layer].Flags & LAYER_SHAPE_MASK) == SHAPE_POINT) doc.Units[u].NameLabelShown = 1;
   const float extent[4] = {-74.6f, -71.0f, 40.4f, 42.6f};
   std::copy(extent, extent + 4, view.Extent);
   view.Zoom = 1.0f;
   view.CenterX = -72.8f;
   view.CenterY = 41.5f;
-  Render(state, view);
-  int drawn = 0;
-  for (int u = 1; u <= doc.UnitCount; ++u)
-    if ((doc.Layers[doc.Units[u].Layer].Flags & LAYER_SHAPE_MASK) == SHAPE_POINT && (doc.Units[u].Flags & UNIT_DRAWN))
-      ++drawn;
-  state.counters["zips"] = zips;
-  state.counters["symbols"] = drawn;
 }
+
+void BM_ZipSymbolsZoomedNorthEast(benchmark::State& state) { RenderDefaultMap(state, ZoomToZips); }
 BENCHMARK(BM_ZipSymbolsZoomedNorthEast)->Unit(benchmark::kMillisecond);
 
 }  // namespace

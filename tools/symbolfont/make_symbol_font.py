@@ -75,7 +75,7 @@ def pin(pen):
     # A round head over a needle that ends at the tip.
     head_y = TIP_Y + 0.62 * EM
     circle(pen, TIP_X, head_y, 0.2 * EM)
-    polygon(pen, [(TIP_X - 50, head_y), (TIP_X - 18, TIP_Y), (TIP_X + 18, TIP_Y), (TIP_X + 50, head_y)])
+    polygon(pen, [(TIP_X - 55, head_y), (TIP_X - 30, TIP_Y), (TIP_X + 30, TIP_Y), (TIP_X + 55, head_y)])
 
 
 def plus(pen, cx, cy, half, bar):
