@@ -350,6 +350,9 @@ Result BuildCartography(const Options& options) {
     for (const ZipPoint& z : zips) {
       cart::UnitSpec spec;
       spec.code = z.code;
+      // The public list holds no place names: a ZIP point is named by its
+      // code, so the name label point units show by default reads it.
+      spec.name = z.code;
       spec.geometry.ShapeType = SHAPE_POINT;
       spec.geometry.StateCode = StateOfPoint(states, z.longitude, z.latitude);
       if (Excluded(options, spec.geometry.StateCode)) {
