@@ -4,7 +4,7 @@
 // every zoom), at the full view and zoomed to the north-east. Each run
 // draws the labels again over the drawn map (the pass a click of the Labels
 // tool runs); the "first" cases start without the measured texts, as the
-// first drawing of a session does.
+// first drawing of a session does; the "whole" cases draw the map too.
 // Run under a display: xvfb-run -a ./bench/zw_bench_labels
 #include <benchmark/benchmark.h>
 
@@ -64,7 +64,7 @@ bool Prepare(LoadedMap& map, int what, bool zoomed) {
   return view.SnapshotsValid != 0;
 }
 
-void RunLabelPass(benchmark::State& state, int what, bool zoomed, bool cold) {
+void RunLabelPass(benchmark::State& state, int what, bool zoomed, bool cold, bool whole) {
   const std::string build = zw::bench::BuildFolder();
   if (build.empty() || !std::filesystem::exists(build + kCartographyTable)) {
     state.SkipWithError("no default cartography: build the target 'cartography' first");
@@ -82,26 +82,31 @@ void RunLabelPass(benchmark::State& state, int what, bool zoomed, bool cold) {
       view.Labels.reset();
       state.ResumeTiming();
     }
-    view.RenderNow(2);
+    if (whole) view.RedrawImmediately(nullptr, true);
+    else view.RenderNow(2);
     benchmark::DoNotOptimize(view.PlacedLabelCount);
   }
   state.counters["placed"] = view.PlacedLabelCount;
 }
 
 void BM_LabelPass(benchmark::State& state) {
-  RunLabelPass(state, static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+  RunLabelPass(state, static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0,
+               state.range(3) != 0);
 }
-// (case: 0 counties, 1 counties with halos, 2 counties and ZIP points; zoomed; first)
+// (case: 0 counties, 1 counties with halos, 2 counties and ZIP points; zoomed;
+// first: without the measured texts; whole: the whole drawing, map and labels)
 BENCHMARK(BM_LabelPass)
-    ->ArgNames({"case", "zoomed", "first"})
-    ->Args({kCounties, 0, 0})
-    ->Args({kCounties, 1, 0})
-    ->Args({kCountiesHalo, 0, 0})
-    ->Args({kCountiesHalo, 1, 0})
-    ->Args({kCountiesAndZips, 0, 0})
-    ->Args({kCountiesAndZips, 1, 0})
-    ->Args({kCountiesAndZips, 0, 1})
-    ->Args({kCountiesAndZips, 1, 1})
+    ->ArgNames({"case", "zoomed", "first", "whole"})
+    ->Args({kCounties, 0, 0, 0})
+    ->Args({kCounties, 1, 0, 0})
+    ->Args({kCountiesHalo, 0, 0, 0})
+    ->Args({kCountiesHalo, 1, 0, 0})
+    ->Args({kCountiesAndZips, 0, 0, 0})
+    ->Args({kCountiesAndZips, 1, 0, 0})
+    ->Args({kCountiesAndZips, 0, 1, 0})
+    ->Args({kCountiesAndZips, 1, 1, 0})
+    ->Args({kCountiesAndZips, 0, 1, 1})
+    ->Args({kCountiesAndZips, 1, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -62,7 +62,8 @@ class AppCommandHandler : public wxEvtHandler {
     zw::BindCommand(*this, appcmd::Tutorial, [] { theApp.OnHelpTutorial(); });
     zw::BindCommand(*this, appcmd::About, [] { theApp.OnAppAbout(); });
     zw::BindCommand(*this, appcmd::License, [] { theApp.OnLicenseAgreement(); });
-    for (int id : {appcmd::HelpIndex, appcmd::Help, appcmd::ContextHelp}) zw::BindCommand(*this, id, [] { theApp.WinHelp(); });
+    for (int id : {appcmd::HelpIndex, appcmd::Help, appcmd::ContextHelp, appcmd::DefaultHelp})
+      zw::BindCommand(*this, id, [] { theApp.WinHelp(); });
     zw::BindCommand(*this, appcmd::Exit, [] {
       if (theApp.MainFrame) theApp.MainFrame->Close();
     });

@@ -38,6 +38,7 @@ inline constexpr int Exit = 57665;
 inline constexpr int HelpIndex = 57667;
 inline constexpr int ContextHelp = 57669;  // Shift+F1
 inline constexpr int Help = 57670;         // F1
+inline constexpr int DefaultHelp = 57671;
 inline constexpr int License = 32803;
 inline constexpr int Website = 32804;
 inline constexpr int Email = 32806;

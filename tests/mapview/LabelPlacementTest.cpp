@@ -179,6 +179,13 @@ TEST_F(LabelPlacement, AnItemIsLabelledOnlyOverItsDrawnUnits) {
   ASSERT_EQ(Placed().size(), 1u);
   const wxPoint anchor = Pixel(0.5f, 0.5f);
   EXPECT_EQ((Placed()[0].left + Placed()[0].right) / 2, anchor.x);
+  // Another alignment layer: the anchor stays in sight, but no member of
+  // the territory is drawn on that layer, so it shows no label.
+  view->AlignmentLayer = 2;
+  Render();
+  EXPECT_FLOAT_EQ(doc->Items[west].Geometry.LabelX, 0.5f);
+  EXPECT_TRUE(Placed().empty());
+  view->AlignmentLayer = 1;
   // Zoomed away from C1, the territory keeps its anchor but shows no label.
   view->CenterX = 5.0f;
   view->Zoom = 3.0f;

@@ -154,8 +154,19 @@ TEST_F(Shields, ConsecutivePiecesOfAnInterstateGetOneShieldAndTwoRectangles) {
   // The Interstate's margins: a quarter of the text's width each side.
   const wxSize e = Measure(3, 1, " 95 ");
   EXPECT_EQ(placed[0].right - placed[0].left, 2 * (e.x / 2) + 2 * static_cast<int>(0.25 * e.x));
-  // An empty route gives no label, and so no rectangle.
-  view->LastShieldText.clear();
+}
+
+TEST_F(Shields, ARouteWhoseAnchorIsOffTheMapGetsNeitherShieldNorRectangle) {
+  doc->Units[road[1]].NameLabelShown = 1;
+  // The road reaches into the window; its label point does not.
+  view->CenterX = 2.8f;
+  view->CenterY = -0.5f;
+  view->Zoom = 2.0f;
+  Render();
+  ASSERT_TRUE(doc->Units[road[1]].Flags & UNIT_DRAWN);
+  ASSERT_LT(doc->Geometry[road[1]].LabelX, view->CenterX - view->HalfWidth);
+  EXPECT_TRUE(Placed().empty());
+  EXPECT_TRUE(view->LastShieldText.empty());
 }
 
 }  // namespace

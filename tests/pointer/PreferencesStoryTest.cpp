@@ -126,7 +126,7 @@ TEST_F(SettingsStories, DocumentStatisticsAndAboutOpenFromTheirMenus) {
 }
 
 // The help book carries the executable's name: this test program's.
-class HelpBooks : public SettingsStories {
+class HelpMenuStory : public SettingsStories {
  protected:
   void SetUp() override {
     SettingsStories::SetUp();
@@ -154,7 +154,7 @@ class HelpBooks : public SettingsStories {
   std::string book_;
 };
 
-TEST_F(HelpBooks, ContentsAndTutorialOpenEachTheirOwnBookOnce) {
+TEST_F(HelpMenuStory, ContentsAndTutorialOpenEachTheirOwnBookOnce) {
   if (!Started()) GTEST_SKIP() << "no default cartography";
   Choose('h', 'c', [](const wxRect&) {});
   wxHtmlHelpFrame* help = nullptr;
