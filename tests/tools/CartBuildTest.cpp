@@ -208,7 +208,7 @@ TEST_F(CartBuildTest, ZipPointsFindTheirStates) {
     const std::string code = u.record.Code;
     ASSERT_TRUE(expected.count(code)) << code;
     EXPECT_EQ(g.StateCode, expected.at(code)) << code;
-    EXPECT_STREQ(u.record.Name, "");
+    EXPECT_EQ(std::string(u.record.Name), code) << "named by its code";
     EXPECT_EQ(g.ShapeType, SHAPE_POINT);
     ASSERT_EQ(u.parts.size(), 1u);
     ASSERT_EQ(u.parts[0].size(), 1u);
