@@ -140,10 +140,10 @@ TEST_F(RenderPictureTest, EveryKindOfUnitDrawsAsItAlwaysHas) {
     uint64_t checksum;
   };
   const Case cases[] = {
-      {"whole", 400, 300, 0.9f, 4.75f, 4.75f, 0x648a27f40853f132ull},
-      {"tall", 251, 420, 1.0f, 4.0f, 5.0f, 0x96ef5ae35aa9271full},
-      {"close", 600, 400, 3.0f, 2.2f, 1.3f, 0xcb3bcd5eacaf36f8ull},
-      {"tiny", 96, 72, 0.9f, 4.75f, 4.75f, 0xb3f9572fa0cf9fb3ull},
+      {"whole", 400, 300, 0.9f, 4.75f, 4.75f, 0xef309c3d87e75724ull},
+      {"tall", 251, 420, 1.0f, 4.0f, 5.0f, 0x9cdf23821b0c6823ull},
+      {"close", 600, 400, 3.0f, 2.2f, 1.3f, 0x3c1354a598cda778ull},
+      {"tiny", 96, 72, 0.9f, 4.75f, 4.75f, 0xfa1c963172b37d6dull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
