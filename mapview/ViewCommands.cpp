@@ -95,6 +95,7 @@ int CZonewrightView::SelectedHierarchyLevel() {
 void CZonewrightView::BindCommandEvents() {
   using zw::BindCommand;
   for (int tool : kTools) BindCommand(*this, tool, [this, tool] { SetTool(tool); });
+  BindClipboardCommands();
 
   BindCommand(*this, kCmdFileSave, [this] { OnFileSave(); },
               [](wxUpdateUIEvent& e) { e.Enable(!Program().DocPath.empty()); });

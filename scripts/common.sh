@@ -11,6 +11,7 @@ ZW_PACKAGES=(
   libgdal-dev unixodbc-dev unixodbc libgif-dev
   libfreexl-dev libgsf-1-dev odbc-mdbtools mdbtools
   xvfb xauth fonts-liberation libxtst-dev python3 python3-fontforge
+  xclip
 )
 
 # Installs the packages named (default: ZW_PACKAGES) that are not installed.
