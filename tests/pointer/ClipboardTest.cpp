@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ProgramContext.h"
 #include "document/ZonewrightDoc.h"
 #include "mapview/MouseInput.h"
 #include "mapview/PastedImageStore.h"
@@ -356,6 +357,38 @@ TEST_F(Clipboard, CopyViewPutsTheWholeWindowOnTheClipboard) {
   const wxImage copied = data.GetBitmap().ConvertToImage();
   ASSERT_EQ(copied.GetSize(), shown.GetSize());
   EXPECT_EQ(std::memcmp(copied.GetData(), shown.GetData(), shown.GetWidth() * shown.GetHeight() * 3), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Clipboard, AnUntitledDocumentsPicturesSurviveSaveAsAndReopening) {
+  ASSERT_FALSE(doc->TempBase.empty());
+  const wxImage picture = Pattern(40, 30);
+  PasteBitmap(picture);
+  ASSERT_EQ(doc->Symbols[0].PenStyle, 11030);
+  const std::string saved = WorkDir() + "Plan.atr";
+  ui.QueueSaveFile(saved);
+  ASSERT_TRUE(doc->DoFileSaveAs());
+  EXPECT_EQ(zw::PastedImageStorePath(*doc), WorkDir() + "Plan.vbm");
+  EXPECT_FALSE(zw::File::Exists(store));
+
+  const wxSize client = view->GetClientSize();
+  CloseDocument();
+  Program().DocPath = saved;
+  MakeDocument();
+  ASSERT_TRUE(Load());
+  ASSERT_TRUE(doc->ReadDocumentFile(saved));
+  ShowMap(client);
+  ASSERT_EQ(doc->Symbols[0].PenStyle, 11030);
+  const wxImage drawn = zw::test::DrawnImage(client, *wxWHITE, [&](wxDC& dc) {
+    view->PrepareMapDC(&dc);
+    view->DrawShape(&dc, 0);
+  });
+  const zw::test::Ink ink = zw::test::FindInk(drawn, wxRect(wxPoint(0, 0), client),
+                                              [](const wxColour& c) { return c.Blue() == 200 && c.Red() < 200; });
+  EXPECT_EQ(ink.count, 40 * 30);
 }
 
 }  // namespace
