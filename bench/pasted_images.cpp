@@ -46,15 +46,21 @@ void Rewrite(const std::string& store) {
   std::filesystem::rename(store + ".copy", store);
 }
 
+// An untitled document at 1600 x 1000 whose store lies in `folder`; returns
+// the store's path.
+std::string UntitledAtBenchSize(CZonewrightDoc& doc, CZonewrightView& view, const StoreFolder& folder) {
+  doc.TempBase = folder.folder + "/TempAlign1.aln";
+  view.DetachedClientSize = wxSize(1600, 1000);
+  view.MapReady = 1;
+  return zw::PastedImageStorePath(doc);
+}
+
 void PicturePass(benchmark::State& state, bool decoded) {
   LoadedMap map(zw::bench::LinkDefaultCartography);
   CZonewrightDoc& doc = *map.doc;
   CZonewrightView& view = *map.view;
   StoreFolder folder;
-  doc.TempBase = folder.folder + "/TempAlign1.aln";
-  const std::string store = zw::PastedImageStorePath(doc);
-  view.DetachedClientSize = wxSize(1600, 1000);
-  view.MapReady = 1;
+  const std::string store = UntitledAtBenchSize(doc, view, folder);
   view.PrepareMapDC(nullptr);
   zw::PastedImageStore& pictures = zw::PastedImagesAt(store);
   for (int i = 0; i < 100; ++i) {
@@ -104,10 +110,7 @@ void BM_PasteIntoFiftyMegabyteStore(benchmark::State& state) {
   CZonewrightDoc& doc = *map.doc;
   CZonewrightView& view = *map.view;
   StoreFolder folder;
-  doc.TempBase = folder.folder + "/TempAlign1.aln";
-  const std::string store = zw::PastedImageStorePath(doc);
-  view.DetachedClientSize = wxSize(1600, 1000);
-  view.MapReady = 1;
+  const std::string store = UntitledAtBenchSize(doc, view, folder);
   // 50 MB of earlier pictures, ids past the slot the paste takes.
   {
     std::vector<uint8_t> bytes;

@@ -103,8 +103,9 @@ bool PastedImageStore::Append(uint32_t id, const uint8_t* bmp, size_t size) {
 }
 
 PastedImageStore& PastedImagesAt(const std::string& path) {
-  static std::map<std::string, std::unique_ptr<PastedImageStore>> stores;
-  std::unique_ptr<PastedImageStore>& store = stores[path];
+  // Never destroyed: its bitmaps must not outlive the toolkit at exit.
+  static auto* stores = new std::map<std::string, std::unique_ptr<PastedImageStore>>;
+  std::unique_ptr<PastedImageStore>& store = (*stores)[path];
   if (!store) store = std::make_unique<PastedImageStore>(path);
   return *store;
 }

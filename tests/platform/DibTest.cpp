@@ -141,35 +141,36 @@ TEST(Dib, DamagedHeadersAreRefused) {
   EXPECT_FALSE(zw::DecodeDib(nullptr, 0));
 }
 
+// A packed DIB of width x 1 pixels: its 40-byte header, then `rest` bytes
+// of colours and pixels, all 0.
+std::vector<uint8_t> OneRow(int width, uint16_t bits, uint32_t colours, size_t rest) {
+  std::vector<uint8_t> dib(40 + rest, 0);
+  Put32(dib, 0, 40);
+  Put32(dib, 4, static_cast<uint32_t>(width));
+  Put32(dib, 8, 1);
+  Put16(dib, 12, 1);
+  Put16(dib, 14, bits);
+  Put32(dib, 32, colours);
+  return dib;
+}
+
 TEST(Dib, PalettedAndSixteenAndThirtyTwoBitPixelsDecode) {
   // 2 x 1 pixels at 8 bits with two colours named; at 16 bits 5-5-5; at 32.
-  std::vector<uint8_t> eight(40 + 8 + 4, 0);
-  Put32(eight, 0, 40);
-  Put32(eight, 4, 2);
-  Put32(eight, 8, 1);
-  Put16(eight, 12, 1);
-  Put16(eight, 14, 8);
-  Put32(eight, 32, 2);
+  std::vector<uint8_t> eight = OneRow(2, 8, 2, 8 + 4);
   eight[40 + 4 + 1] = 200;  // colour 1 green
   eight[48] = 1;
-  eight[49] = 0;
   auto d = zw::DecodeDib(eight.data(), eight.size());
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Rgb, (std::vector<uint8_t>{0, 200, 0, 0, 0, 0}));
 
-  std::vector<uint8_t> sixteen(40 + 4, 0);
-  std::memcpy(sixteen.data(), eight.data(), 40);
-  Put16(sixteen, 14, 16);
-  Put32(sixteen, 32, 0);
+  std::vector<uint8_t> sixteen = OneRow(2, 16, 0, 4);
   Put16(sixteen, 40, 31 << 10);  // red
   Put16(sixteen, 42, 31);        // blue
   d = zw::DecodeDib(sixteen.data(), sixteen.size());
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Rgb, (std::vector<uint8_t>{255, 0, 0, 0, 0, 255}));
 
-  std::vector<uint8_t> wide(40 + 8, 0);
-  std::memcpy(wide.data(), sixteen.data(), 40);
-  Put16(wide, 14, 32);
+  std::vector<uint8_t> wide = OneRow(2, 32, 0, 8);
   wide[40] = 1, wide[41] = 2, wide[42] = 3, wide[44] = 4;
   d = zw::DecodeDib(wide.data(), wide.size());
   ASSERT_TRUE(d);
