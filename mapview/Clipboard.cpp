@@ -212,8 +212,11 @@ void PasteText(CZonewrightView& view, CZonewrightDoc& doc, const std::vector<uin
   for (int i = 0; i < 500 && slot < 0; ++i)
     if (!(doc.Texts[i].Flags & 1)) slot = i;
   if (slot < 0) return;
+  // The stored text is a C string.
+  if (std::find(bytes.begin() + sizeof(MapText), bytes.end(), '\0') != bytes.end()) return;
   MapText t;
   std::memcpy(&t, bytes.data(), sizeof t);
+  t.Font.FaceName[sizeof t.Font.FaceName - 1] = '\0';
   t.Flags = (t.Flags | 1u) & ~2u;
   doc.DefaultText = t;
   TopLeftMapPoint(view, &t.X, &t.Y);
@@ -235,6 +238,7 @@ void PastePushpin(CZonewrightView& view, CZonewrightDoc& doc, const std::vector<
   std::memcpy(&p, bytes.data(), sizeof p);
   p.Flags = (p.Flags | PUSHPIN_IN_USE) & ~static_cast<uint32_t>(PUSHPIN_DELETED);
   p.Label[sizeof p.Label - 1] = '\0';
+  p.Font.FaceName[sizeof p.Font.FaceName - 1] = '\0';
   doc.DefaultPushpin = p;
   view.PrepareMapDC(nullptr);
   const PointL l = view.DcMap.ToLogical({0, 0});

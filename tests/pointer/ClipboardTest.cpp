@@ -292,6 +292,8 @@ TEST_F(Clipboard, DamagedDataOfTheProgramsFormatsPastesNothing) {
   badPicture.insert(badPicture.end(), 60, 'B');
   std::vector<uint8_t> longText = BytesOf(MapText{});
   longText.insert(longText.end(), 1001, 'x');
+  std::vector<uint8_t> withNul = BytesOf(MapText{});
+  withNul.insert(withNul.end(), {'a', 0, 'b'});
   struct Case {
     const char* format;
     std::vector<uint8_t> bytes;
@@ -304,6 +306,7 @@ TEST_F(Clipboard, DamagedDataOfTheProgramsFormatsPastesNothing) {
       {"Map Symbol", badPicture},
       {"Map Text", std::vector<uint8_t>(99)},
       {"Map Text", longText},
+      {"Map Text", withNul},
       {"Map Pushpin", std::vector<uint8_t>(127)},
       {"Map Pushpin", std::vector<uint8_t>(129)},
   };
