@@ -167,10 +167,13 @@ void CZonewrightView::DrawShape(wxDC* dc, int index) {
   if (!dc || !doc || index < 0 || index >= static_cast<int>(std::size(doc->Symbols))) return;
   const MapSymbol& shape = doc->Symbols[index];
   if (!Finite(shape.X1, shape.Y1) || !Finite(shape.X2, shape.Y2)) return;
-  // A pasted picture has a pass and a routine of its own.
-  if (shape.PenStyle == 11030) return;
   const PointL p1 = DcMap.ToDevice(MapToDevice(shape.X1, shape.Y1));
   const PointL p2 = DcMap.ToDevice(MapToDevice(shape.X2, shape.Y2));
+  // A pasted picture carries its image id in the pen width.
+  if (shape.PenStyle == 11030) {
+    if (shape.PenWidth >= 0) DrawPastedImage(dc, static_cast<uint32_t>(shape.PenWidth), p1, p2);
+    return;
+  }
 
   const wxPen oldPen = dc->GetPen();
   const wxBrush oldBrush = dc->GetBrush();

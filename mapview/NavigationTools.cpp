@@ -130,10 +130,11 @@ bool CZonewrightView::CopyViewToClipboard(const RectL& area) {
   r.right = std::min(r.right, client.right);
   r.bottom = std::min(r.bottom, client.bottom);
   if (!FrontBuffer.IsOk() || r.right <= r.left || r.bottom <= r.top) return false;
-  r.right = std::min(r.right, FrontBuffer.GetWidth());
-  r.bottom = std::min(r.bottom, FrontBuffer.GetHeight());
+  // Both edges are the area's own pixels.
+  r.right = std::min(r.right, FrontBuffer.GetWidth() - 1);
+  r.bottom = std::min(r.bottom, FrontBuffer.GetHeight() - 1);
   if (r.right <= r.left || r.bottom <= r.top) return false;
-  const wxBitmap part = FrontBuffer.GetSubBitmap(wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+  const wxBitmap part = FrontBuffer.GetSubBitmap(wxRect(wxPoint(r.left, r.top), wxPoint(r.right, r.bottom)));
   // The toolkit hands bitmaps to other programs as PNG.
   zw::EnsureImageHandlers();
   wxClipboardLocker locker;

@@ -96,6 +96,7 @@ void CZonewrightView::BindCommandEvents() {
   using zw::BindCommand;
   for (int tool : kTools) BindCommand(*this, tool, [this, tool] { SetTool(tool); });
   BindLabelCommands();
+  BindClipboardCommands();
 
   BindCommand(*this, kCmdFileSave, [this] { OnFileSave(); },
               [](wxUpdateUIEvent& e) { e.Enable(!Program().DocPath.empty()); });

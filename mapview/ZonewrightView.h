@@ -227,6 +227,13 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   // Copies a rectangle of the window's picture (device pixels, as dragged)
   // to the clipboard as a bitmap; an empty area copies nothing.
   bool CopyViewToClipboard(const RectL& area);
+  // Edit > Copy, Paste and Copy View (Clipboard.cpp): the annotation being
+  // edited as its own format carrying its record, a picture of another
+  // program pasted as a stored picture, and the whole window as a bitmap.
+  void BindClipboardCommands();
+  void OnEditCopy();
+  void OnEditPaste();
+  void OnEditCopyView();
   // The map's context menu and the map tip, with their own features.
   // The map's popup menu about the unit under the pointer and its item at
   // the shading level (ContextMenu.cpp): built (null when there is no unit
@@ -415,6 +422,9 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void DrawPushpin(wxDC* dc, int index);
   void DrawTextObject(wxDC* dc, int index);
   void DrawShape(wxDC* dc, int index);
+  // A stored picture stretched over the device rectangle of two corners
+  // (PastedImageDrawing.cpp); nothing without a readable record.
+  void DrawPastedImage(wxDC* dc, uint32_t imageId, PointL corner1, PointL corner2);
   void ComputeLabelAnchors();
   void DrawLabel(wxDC* dc, int32_t index, bool isItem);
 

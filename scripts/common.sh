@@ -11,7 +11,7 @@ ZW_PACKAGES=(
   libgdal-dev unixodbc-dev unixodbc libgif-dev
   libfreexl-dev libgsf-1-dev odbc-mdbtools mdbtools
   xvfb xauth fonts-liberation libxtst-dev python3 python3-fontforge
-  libgtk-3-dev poppler-utils
+  libgtk-3-dev poppler-utils xclip
 )
 
 # Installs the packages named (default: ZW_PACKAGES) that are not installed.
