@@ -53,7 +53,9 @@ CTextDlg::CTextDlg(wxWindow* parent) : wxDialog(parent, kTemplate, "Text") {
                                                     zw::LabelStyleControls::Places{13, 63, 11, 55, 65, 117, 88});
   style_->DisableForNone = true;
   SetClientSize(ConvertDialogToPixels(wxSize(180, 110)));
-  edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTextChanged(); });
+  edit_->Bind(wxEVT_CHAR, &CTextDlg::OnChar, this);
+  // The toolkit's buffer may not change while it reports a change.
+  edit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { CallAfter([this] { OnTextChanged(); }); });
 }
 
 CTextDlg::~CTextDlg() = default;
@@ -74,6 +76,21 @@ bool CTextDlg::TransferDataToWindow() {
   edit_->ChangeValue(shown);
   style_->Load();
   return true;
+}
+
+void CTextDlg::OnChar(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  const bool adds = key == WXK_RETURN || key == WXK_NUMPAD_ENTER || (key >= 32 && key != WXK_DELETE && key < WXK_START) ||
+                    event.GetUnicodeKey() >= 32;
+  long from = 0, to = 0;
+  edit_->GetSelection(&from, &to);
+  const size_t need = key == WXK_RETURN || key == WXK_NUMPAD_ENTER ? 2 : 1;
+  if (adds && from == to && !event.HasAnyModifiers() &&
+      StoredBytes(edit_->GetValue()) + need > kMaxTextBytes) {
+    wxBell();
+    return;  // typing stops at the bound
+  }
+  event.Skip();
 }
 
 void CTextDlg::OnTextChanged() {

@@ -36,6 +36,7 @@ class CTextDlg : public wxDialog {
   static size_t StoredBytes(const wxString& text);
 
  private:
+  void OnChar(wxKeyEvent& event);
   void OnTextChanged();
 
   wxTextCtrl* edit_ = nullptr;
