@@ -40,6 +40,13 @@ bool ValidShape(const CZonewrightDoc* doc, int32_t slot) {
 
 bool ValidNote(int32_t slot) { return slot >= 0 && slot < 500; }
 
+// A note's anchor is its frame's left/top corner.
+void PlaceTextAtFrame(const CZonewrightView& view, MapText& text) {
+  text.X = static_cast<float>(view.DeviceToMapX(view.TrackRect.left));
+  text.Y = static_cast<float>(view.DeviceToMapY(view.TrackRect.top));
+  text.Bounds = view.TrackRect;
+}
+
 }  // namespace
 
 // The frame of the edited annotation shows with its handles, as a handle's
@@ -110,14 +117,9 @@ void CZonewrightView::ToolShape(wxDC* dc, int message) {
     TrackRect.bottom = g_ptLogical.y;
     if (g_mouseKeys & wxMOD_CONTROL) SnapCursorToHandle(dc);
     if (CurrentTool != TOOL_LINE) TrackRect = NormalisedRect(TrackRect);
-    MapSymbol& shape = doc->Symbols[SelectedShape];
-    shape.X1 = static_cast<float>(DeviceToMapX(TrackRect.left));
-    shape.Y1 = static_cast<float>(DeviceToMapY(TrackRect.top));
-    shape.X2 = static_cast<float>(DeviceToMapX(TrackRect.right));
-    shape.Y2 = static_cast<float>(DeviceToMapY(TrackRect.bottom));
-    shape.Kind = CurrentTool;
+    doc->Symbols[SelectedShape].Kind = CurrentTool;
+    FinishShape(dc);
     SelectedShape = -1;
-    RenderAnnotationsKeepingEdit();
     doc->MarkModified();
     UpdateViewExtentStatus();
   }
@@ -172,9 +174,7 @@ void CZonewrightView::ToolQueryAnnotations(wxDC* dc, int message) {
     if (TrackKind == TOOL_TEXT && ValidNote(SelectedText)) {
       HideHandles(dc);
       MapText& text = doc->Texts[SelectedText];
-      text.X = static_cast<float>(DeviceToMapX(TrackRect.left));
-      text.Y = static_cast<float>(DeviceToMapY(TrackRect.top));
-      text.Bounds = TrackRect;
+      PlaceTextAtFrame(*this, text);
       text.Flags |= 1u;
       RenderAnnotationsKeepingEdit();
       TrackRect = text.Bounds;
@@ -211,10 +211,7 @@ void CZonewrightView::ToolMoveResize(wxDC* dc, int message) {
   if (!SamePoint(g_ptLogical, g_ptDrag)) {
     bool stored = true;
     if (TrackKind == TOOL_TEXT && ValidNote(SelectedText)) {
-      MapText& text = doc->Texts[SelectedText];
-      text.X = static_cast<float>(DeviceToMapX(TrackRect.left));
-      text.Y = static_cast<float>(DeviceToMapY(TrackRect.top));
-      text.Bounds = TrackRect;
+      PlaceTextAtFrame(*this, doc->Texts[SelectedText]);
       RenderAnnotationsKeepingEdit();
     } else if (TrackKind == TOOL_PUSHPIN && ValidNote(SelectedPushpin)) {
       MeasureTextObject(dc);

@@ -10,6 +10,7 @@
 #include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
 #include "shell/ZonewrightApp.h"
+#include "tests/mapview/SmallMapView.h"
 #include "tests/support/JournalMapFixture.h"
 
 namespace {
@@ -40,12 +41,7 @@ class AnnotationHits : public zw::test::JournalMapTest {
   void SetUp() override {
     JournalMapTest::SetUp();
     ASSERT_TRUE(Load());
-    view->DetachedClientSize = wxSize(400, 400);
-    view->Zoom = 1.0f;
-    view->CenterX = 3.0f;
-    view->CenterY = 0.5f;
-    view->MapReady = 1;
-    view->PrepareMapDC(nullptr);
+    zw::test::ShowSmallMap(*view);
   }
   void TearDown() override {
     theApp.SymbolDrawOrder = 1234;

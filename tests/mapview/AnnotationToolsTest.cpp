@@ -18,6 +18,7 @@
 #include "platform/gui/ModalDialog.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/support/DialogButtons.h"
+#include "tests/mapview/SmallMapView.h"
 #include "tests/support/JournalMapFixture.h"
 
 namespace {
@@ -27,12 +28,7 @@ class AnnotationTools : public zw::test::JournalMapTest {
   void SetUp() override {
     JournalMapTest::SetUp();
     ASSERT_TRUE(Load());
-    view->DetachedClientSize = wxSize(400, 400);
-    view->Zoom = 1.0f;
-    view->CenterX = 3.0f;
-    view->CenterY = 0.5f;
-    view->MapReady = 1;
-    view->PrepareMapDC(nullptr);
+    zw::test::ShowSmallMap(*view);
   }
   void TearDown() override {
     SetModalDialogHook({});

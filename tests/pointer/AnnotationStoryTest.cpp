@@ -59,10 +59,10 @@ TEST_F(AnnotationStory, ANoteTypedIntoTheTextDialogShowsOnTheMapAndDeleteAndUndo
   const wxRect map = ViewOnScreen();
   const wxPoint at = map.GetPosition() + wxPoint(map.width / 3, map.height / 3);
   input.WhenWindowOpens([this](const wxRect& window) {
+    SaveWindow(window, "annotation-text-dialog-new");
     input.Type("Sales meeting");
     input.Key(WXK_RETURN);  // a new line, not OK
     input.Type("Tuesday");
-    SaveWindow(window, "annotation-text-dialog");
     // To OK, the next control, and press it.
     input.Key(WXK_TAB);
     input.Key(WXK_SPACE);
