@@ -1,13 +1,16 @@
 // The annotation tools through the view's mouse dispatch on the journal's
 // small map: shapes drawn in any direction, notes placed through the Text
-// dialog, an annotation selected, moved and resized with the Query tool,
+// dialog, an annotation selected, moved and resized with the Query tool, a
+// pushpin dragged,
 // Delete with its Undo, the Clear All commands, and a shape's style taken
 // over by the next one of its kind.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "document/ZonewrightDoc.h"
@@ -230,6 +233,31 @@ TEST_F(AnnotationTools, DeleteRemovesTheSelectedPushpinUndoBringsItBackAndASecon
   EXPECT_TRUE(view->OnKeyDown(WXK_ESCAPE));
   EXPECT_EQ(view->CurrentTool, static_cast<uint32_t>(TOOL_QUERY));
   EXPECT_FALSE(view->OnKeyDown('A'));
+}
+
+TEST_F(AnnotationTools, ADraggedPushpinLandsWhereItsFrameWasDropped) {
+  MapPushpin& pin = doc->Pushpins[0];
+  pin.Flags = PUSHPIN_IN_USE | PUSHPIN_LABEL_SHOWN | 'x';
+  pin.Font.Height = -14;
+  pin.Font.Weight = 400;
+  std::snprintf(pin.Label, sizeof pin.Label, "Depot");
+  pin.X = MapX(150);
+  pin.Y = MapY(150);
+  wxBitmap picture(400, 400);
+  {
+    wxMemoryDC dc(picture);
+    view->DrawPushpin(&dc, 0);
+  }
+  const PointL a = view->DcMap.ToDevice({pin.Bounds.left, pin.Bounds.top});
+  view->SetTool(TOOL_QUERY);
+  Move(a.x + 4, a.y + 4);
+  ASSERT_EQ(view->HitKind, 1);
+  Drag({a.x + 4, a.y + 4}, {a.x + 34, a.y + 24});
+  // The anchor travels with the frame, within a pixel of the drawing's rounding.
+  const PointL moved = view->DcMap.ToDevice(view->MapToDevice(pin.X, pin.Y));
+  EXPECT_NEAR(moved.x, 180, 1);
+  EXPECT_NEAR(moved.y, 170, 1);
+  EXPECT_EQ(view->CurrentTool, static_cast<uint32_t>(TOOL_QUERY));
 }
 
 TEST_F(AnnotationTools, ClearAllTextThenUndoBringsNothingBack) {
