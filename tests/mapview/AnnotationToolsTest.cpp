@@ -1,9 +1,8 @@
 // The annotation tools through the view's mouse dispatch on the journal's
 // small map: shapes drawn in any direction, notes placed through the Text
 // dialog, an annotation selected, moved and resized with the Query tool, a
-// pushpin dragged,
-// Delete with its Undo, the Clear All commands, and a shape's style taken
-// over by the next one of its kind.
+// pushpin dragged, Delete with its Undo, the Clear All commands, and a
+// shape's style taken over by the next one of its kind.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
