@@ -280,11 +280,23 @@ TEST_F(AnnotationTools, ClearAllTextThenUndoBringsNothingBack) {
   EXPECT_EQ(doc->Texts[0].Flags & 2u, 0u);
 }
 
-TEST_F(AnnotationTools, ClearAllPushpinsAndSymbolsFreeEverySlot) {
+TEST_F(AnnotationTools, ClearAllPushpinsAndSymbolsFreeEverySlotAndEndTheEditingOfTheirKind) {
   doc->Pushpins[7].Flags = PUSHPIN_IN_USE | PUSHPIN_DELETED | 'x';
+  doc->Pushpins[8].Flags = PUSHPIN_IN_USE | 'x';
+  doc->Pushpins[8].Bounds = Frame(200, 200, 240, 220);
   doc->Symbols[3].Kind = TOOL_ELLIPSE;
   doc->Symbols[3].Flags = 3;
+  view->SetTool(TOOL_QUERY);
+  Move(220, 210);
+  Press(220, 210);
+  Release(220, 210);
+  ASSERT_EQ(view->TrackKind, TOOL_PUSHPIN);
   view->OnEditClearAllPushpins();
+  // The cleared pushpin is no longer being edited: Delete writes nothing.
+  EXPECT_EQ(view->TrackKind, 0);
+  view->OnKeyDown(WXK_DELETE);
+  EXPECT_EQ(view->UndoLimit, 0);
+  EXPECT_EQ(doc->Pushpins[8].Flags & PUSHPIN_IN_USE, 0u);
   view->OnEditClearAllSymbols();
   EXPECT_EQ(doc->Pushpins[7].Flags & (PUSHPIN_IN_USE | PUSHPIN_DELETED), 0u);
   EXPECT_EQ(doc->Symbols[3].Kind, 0u);
