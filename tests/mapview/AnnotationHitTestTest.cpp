@@ -11,7 +11,6 @@
 #include "mapview/ZonewrightView.h"
 #include "shell/ZonewrightApp.h"
 #include "tests/mapview/SmallMapView.h"
-#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
@@ -36,16 +35,11 @@ TEST(DistanceToSegment, MeasuresToTheInfiniteLineInWholePixels) {
   }
 }
 
-class AnnotationHits : public zw::test::JournalMapTest {
+class AnnotationHits : public zw::test::SmallMapTest {
  protected:
-  void SetUp() override {
-    JournalMapTest::SetUp();
-    ASSERT_TRUE(Load());
-    zw::test::ShowSmallMap(*view);
-  }
   void TearDown() override {
     theApp.SymbolDrawOrder = 1234;
-    JournalMapTest::TearDown();
+    SmallMapTest::TearDown();
   }
   // A logical frame around a device rectangle.
   RectL Frame(int l, int t, int r, int b) {

@@ -21,20 +21,14 @@
 #include "shell/ZonewrightApp.h"
 #include "tests/support/DialogButtons.h"
 #include "tests/mapview/SmallMapView.h"
-#include "tests/support/JournalMapFixture.h"
 
 namespace {
 
-class AnnotationTools : public zw::test::JournalMapTest {
+class AnnotationTools : public zw::test::SmallMapTest {
  protected:
-  void SetUp() override {
-    JournalMapTest::SetUp();
-    ASSERT_TRUE(Load());
-    zw::test::ShowSmallMap(*view);
-  }
   void TearDown() override {
     SetModalDialogHook({});
-    JournalMapTest::TearDown();
+    SmallMapTest::TearDown();
   }
   void Press(int x, int y, int keys = 0) { view->OnLButtonDown(wxPoint(x, y), keys); }
   void Move(int x, int y, int keys = 0) { view->OnMouseMove(wxPoint(x, y), keys); }
