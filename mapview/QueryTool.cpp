@@ -26,9 +26,10 @@ void CZonewrightView::DestroyQueryResults() {
   QueryResults = nullptr;
 }
 
-void CZonewrightView::ToolQuery(wxDC*, int message) {
+void CZonewrightView::ToolQuery(wxDC* dc, int message) {
+  ToolQueryAnnotations(dc, message);
   // The right button asks about the map unless an annotation lies under the
-  // pointer; annotations are edited with their own tools' work.
+  // pointer.
   if (message == 516 && HitKind == 0) BuildContextMenu();
 }
 

@@ -146,4 +146,5 @@ void CZonewrightView::BindCommandEvents() {
   BindCommand(*this, kCmdRenameItem, [this] { Around().ShowItemProperties(); }, userItemSelected);
   BindCommand(*this, kCmdDeleteItem, [this] { Around().DeleteTreeItem(); }, userItemSelected);
   BindAutoAlignCommand();
+  BindAnnotationCommands();
 }

@@ -201,6 +201,13 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   int32_t HitTestShape(wxDC* dc) const;
   void HitTestAnnotations(wxDC* dc);
   RectL HandleRects[9] = {};
+  // Whether the handles are inverted into the front buffer now.
+  bool HandlesShown = false;
+  void ShowHandles(wxDC* dc);
+  void HideHandles(wxDC* dc);
+  // Draws the annotations again; a pass ends any editing, this one keeps
+  // the edited annotation and its frame.
+  void RenderAnnotationsKeepingEdit();
   // The other tools' routines (their gestures come with those tools).
   void ToolZoomIn(wxDC* dc, int message);
   void ToolZoomOut(wxDC* dc, int message);
@@ -214,6 +221,22 @@ class CZonewrightView : public wxScrolledCanvas, public CViewCore {
   void ToolPushpin(wxDC* dc, int message);
   void ToolMoveResize(wxDC* dc, int message);
   void FinishAutoAlignRegion(wxDC* dc, int message);
+  // Annotations placed and edited on the map (AnnotationTools.cpp,
+  // AnnotationEditing.cpp, AnnotationKeys.cpp): the Query tool's half that
+  // selects, resizes and restyles them, the dialogs of a text or pushpin
+  // (a new one at logical (x, y) when none is selected), a moved shape or
+  // pushpin stored, the Delete and Esc keys and the Clear All commands.
+  void ToolQueryAnnotations(wxDC* dc, int message);
+  void EditTextObject(wxDC* dc, int32_t x, int32_t y);
+  void EditPushpin(wxDC* dc, int32_t x, int32_t y);
+  void EditShapeStyle(int32_t slot);
+  void FinishShape(wxDC* dc);
+  void MeasureTextObject(wxDC* dc);
+  bool OnKeyDown(int key);
+  void OnEditClearAllPushpins();
+  void OnEditClearAllText();
+  void OnEditClearAllSymbols();
+  void BindAnnotationCommands();
   // Before a zoom or pan: the view it leaves, for Previous Zoom. After it:
   // the document is modified and the whole view drawn afresh.
   void RememberView();

@@ -10,7 +10,7 @@
 #include "mapview/MouseInput.h"
 #include "mapview/ZonewrightView.h"
 #include "shell/ZonewrightApp.h"
-#include "tests/support/JournalMapFixture.h"
+#include "tests/mapview/SmallMapView.h"
 
 namespace {
 
@@ -35,21 +35,11 @@ TEST(DistanceToSegment, MeasuresToTheInfiniteLineInWholePixels) {
   }
 }
 
-class AnnotationHits : public zw::test::JournalMapTest {
+class AnnotationHits : public zw::test::SmallMapTest {
  protected:
-  void SetUp() override {
-    JournalMapTest::SetUp();
-    ASSERT_TRUE(Load());
-    view->DetachedClientSize = wxSize(400, 400);
-    view->Zoom = 1.0f;
-    view->CenterX = 3.0f;
-    view->CenterY = 0.5f;
-    view->MapReady = 1;
-    view->PrepareMapDC(nullptr);
-  }
   void TearDown() override {
     theApp.SymbolDrawOrder = 1234;
-    JournalMapTest::TearDown();
+    SmallMapTest::TearDown();
   }
   // A logical frame around a device rectangle.
   RectL Frame(int l, int t, int r, int b) {
