@@ -85,7 +85,8 @@ class RememberedView {
 // check boxes that show them.
 class BatchState {
  public:
-  BatchState(CZonewrightView& view, CZonewrightDoc& doc) : view_(view), doc_(doc), level_(view.CurrentLevel) {
+  BatchState(CZonewrightView& view, CZonewrightDoc& doc)
+      : view_(view), doc_(doc), level_(view.CurrentLevel), unassigned_(view.Flags & VF_SHOW_UNASSIGNED) {
     for (int i = 1; i <= doc.ItemCount; ++i) displayed_.push_back(doc.Items[i].Flags & ITEM_DISPLAYED);
   }
   ~BatchState() {
@@ -96,12 +97,15 @@ class BatchState {
       for (int i = 0; i <= doc_.ItemCount; ++i)
         if (page->NodeOf(i).IsOk()) page->UpdateCheckState(page->NodeOf(i));
     view_.CurrentLevel = level_;
+    // Display Only This Item hides the unassigned units; they come back too.
+    view_.Flags = (view_.Flags & ~static_cast<uint32_t>(VF_SHOW_UNASSIGNED)) | unassigned_;
   }
 
  private:
   CZonewrightView& view_;
   CZonewrightDoc& doc_;
   int32_t level_;
+  uint32_t unassigned_;
   std::vector<uint32_t> displayed_;
 };
 
