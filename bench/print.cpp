@@ -28,13 +28,8 @@ namespace {
 
 using zw::bench::StartedProgram;
 
-std::string NewFolder(const char* pattern) {
-  std::string tmpl = std::string("/tmp/") + pattern + ".XXXXXX";
-  return std::string(::mkdtemp(tmpl.data())) + "/";
-}
-
 struct Folders {
-  Folders() : program(NewFolder("zwbench")), user(NewFolder("zwbench-user")), out(NewFolder("zwbench-out")) {
+  Folders() : program(zw::bench::NewTempFolder("zwbench")), user(zw::bench::NewTempFolder("zwbench-user")), out(zw::bench::NewTempFolder("zwbench-out")) {
     std::filesystem::create_directories(program + "Maps");
     zw::bench::LinkDefaultCartography(program);
   }

@@ -186,6 +186,7 @@ TEST_F(PrintPdf, ADirectPrintNoPrinterTakesIsReportedNotTakenForDone) {
 
 TEST_F(PrintPdf, SaveAsGraphicWritesEachFormatWithItsExtension) {
   zw::EnsureImageHandlers();
+
   const wxPoint inside = [&] {
     view->PrepareMapDC(nullptr);
     const PointL d = view->DcMap.ToDevice(view->MapToDevice(2.5f, 0.5f));  // C3
@@ -198,10 +199,10 @@ TEST_F(PrintPdf, SaveAsGraphicWritesEachFormatWithItsExtension) {
   } formats[] = {{1, ".bmp", wxBITMAP_TYPE_BMP}, {2, ".pcx", wxBITMAP_TYPE_PCX}, {3, ".jpg", wxBITMAP_TYPE_JPEG},
                  {4, ".tif", wxBITMAP_TYPE_TIFF}, {5, ".gif", wxBITMAP_TYPE_GIF}};
   const ViewState before = State();
+  // A name without extension, in a folder whose name has a dot.
+  const std::string folder = WorkDir() + "v1.2/";
+  ASSERT_TRUE(wxMkdir(folder));
   for (const auto& f : formats) {
-    // A name without extension, in a folder whose name has a dot.
-    const std::string folder = WorkDir() + "v1.2/";
-    wxMkdir(folder);
     ui.QueueFile(folder + "map", f.filter);
     view->ChooseGraphicFile(-1);
     const std::string written = folder + "map" + f.ext;
