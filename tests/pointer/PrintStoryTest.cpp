@@ -42,6 +42,8 @@ class PrintStory : public zw::test::RunningProgramTest {
     if (!Started() || HasFatalFailure()) return;
     zw::print::BatchPageWaitSeconds = 0;
     zw::print::ProgramPrintData().SetPaperId(wxPAPER_LETTER);
+    // Pictures are written and read back (PNG, JPEG).
+    zw::EnsureImageHandlers();
     // Three territories of California's counties, shaded in clear colours.
     CHierarchyPage* page = TreePage();
     const struct {
@@ -188,7 +190,6 @@ TEST_F(PrintStory, ABatchOfThreeTerritoriesWithTwoCopiesPrintsThreeJobsWithoutTh
     Click(dialog->Radio(CPrintSelectDlg::ID_BATCH));
     for (int item : territories) Tick(*dialog, item);
     Retype(dialog->CopiesEdit(), "2");
-    zw::test::Settle();
     input.Capture(window).SaveFile(zw::test::ArtifactFolder() + "print-select-batch.png", wxBITMAP_TYPE_PNG);
     Click(dialog->FindWindow(wxID_OK));
   });
