@@ -226,4 +226,37 @@ TEST_F(PrintPdf, SaveAsGraphicWritesEachFormatWithItsExtension) {
   EXPECT_FALSE(wxFileExists(WorkDir() + "v1.2/map.jpg.jpg"));
 }
 
+TEST_F(PrintPdf, TheLegendColumnListsTheShownItemsLeftOfTheNarrowedMap) {
+  view->OnViewAlignmentLegend();
+  ASSERT_NE(view->LegendWnd, nullptr);
+  ASSERT_TRUE(view->Flags & VF_ALIGNMENT_LEGEND);
+  zw::test::GtkPrintDriver driver;
+  const std::string pdf = WorkDir() + "legend.pdf";
+  zw::test::GtkPrintDriver::OutputTo(zw::print::ProgramPrintData(), pdf);
+  EXPECT_TRUE(view->PrintView(1));
+  const zw::test::PdfInfo info = zw::test::ReadPdfInfo(pdf);
+  ASSERT_EQ(info.pages, 1);
+  const int pw = static_cast<int>(info.width / 72 * kDpi + 0.5), ph = static_cast<int>(info.height / 72 * kDpi + 0.5);
+  const wxRect map = MapOnPage(pw, ph);  // laid out with the column
+  const zw::print::LegendColumn column = zw::print::ComputeLegendColumn(pw, ph, kDpi, kDpi);
+  EXPECT_GE(map.x, column.cx + column.width / 2) << "the map starts right of the column";
+  bool listed = false;
+  for (const PdfWord& w : zw::test::ReadPdfWords(pdf))
+    if (w.text == "North") {
+      listed = true;
+      EXPECT_GE(w.xMin * kDpi / 72, column.cx - column.width / 2 - 2);
+      EXPECT_LE(w.xMax * kDpi / 72, column.cx + column.width / 2 + 2);
+      // The first row's top is the map's top less 10 in the map's own
+      // coordinates, taken in the column's, which sit half the title band higher.
+      RectL client;
+      view->GetClientRectInclusive(&client);
+      const zw::print::PageLayout page =
+          zw::print::ComputePageLayout(pw, ph, kDpi, kDpi, client.right, client.bottom, true);
+      const double rowTop = column.cy + page.pageRect.top + 10;
+      EXPECT_GE(w.yMin * kDpi / 72, rowTop - 1);
+      EXPECT_LE(w.yMin * kDpi / 72, rowTop + 40);
+    }
+  EXPECT_TRUE(listed) << "North's row in the column";
+}
+
 }  // namespace
