@@ -28,11 +28,6 @@ namespace {
 constexpr int kZipLayerCode = 600104;
 constexpr int kTerritories = 500, kDistricts = 50, kRegions = 8;
 
-std::string NewFolder(const char* pattern) {
-  std::string tmpl = std::string("/tmp/") + pattern + ".XXXXXX";
-  return std::string(::mkdtemp(tmpl.data())) + "/";
-}
-
 int ZipSlot(const CZonewrightView& view) {
   for (int s = 1; s < kLayerSlots; ++s)
     if (view.LayerCode[s] == kZipLayerCode) return s;
@@ -61,10 +56,10 @@ void BM_ImportEveryZipPoint(benchmark::State& state) {
     return;
   }
   setenv("ODBCSYSINI", ZW_ODBCINST_DIR, 1);
-  const std::string work = NewFolder("zwbench-import");
+  const std::string work = zw::bench::NewTempFolder("zwbench-import");
   int rows = 0, assigned = 0, items = 0;
   for (auto _ : state) {
-    const std::string user = NewFolder("zwbench-user");
+    const std::string user = zw::bench::NewTempFolder("zwbench-user");
     {
       zw::bench::StartedProgram started(build, user);
       if (!started.Ready()) {

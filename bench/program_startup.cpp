@@ -29,14 +29,9 @@ namespace {
 
 using zw::bench::StartedProgram;
 
-std::string NewFolder(const char* pattern) {
-  std::string tmpl = std::string("/tmp/") + pattern + ".XXXXXX";
-  return std::string(::mkdtemp(tmpl.data())) + "/";
-}
-
 // A program folder holding the default cartography or the largest map.
 struct ProgramFolder {
-  explicit ProgramFolder(bool largest) : path(NewFolder("zwbench")) {
+  explicit ProgramFolder(bool largest) : path(zw::bench::NewTempFolder("zwbench")) {
     std::filesystem::create_directories(path + "Maps");
     if (largest) zw::bench::WriteLargestMap(path);
     else zw::bench::LinkDefaultCartography(path);
@@ -55,13 +50,13 @@ void RunStartUps(benchmark::State& state, bool largest) {
   }
   const bool firstStart = state.range(0) != 0;
   ProgramFolder program(largest);
-  std::string user = NewFolder("zwbench-user");
+  std::string user = zw::bench::NewTempFolder("zwbench-user");
   if (!firstStart) StartedProgram warmUp(program.path, user);  // leaves its cache and settings
   for (auto _ : state) {
     if (firstStart) {
       std::error_code ec;
       std::filesystem::remove_all(user, ec);
-      user = NewFolder("zwbench-user");
+      user = zw::bench::NewTempFolder("zwbench-user");
     }
     // From the start to the map on the screen; the close is no part of it.
     const auto t0 = std::chrono::steady_clock::now();
@@ -93,7 +88,7 @@ void BM_LassoAllCountiesInTheProgram(benchmark::State& state) {
     return;
   }
   ProgramFolder program(false);
-  const std::string user = NewFolder("zwbench-user");
+  const std::string user = zw::bench::NewTempFolder("zwbench-user");
   {
     StartedProgram started(program.path, user);
     if (!started.Ready()) {

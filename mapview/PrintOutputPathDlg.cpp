@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -19,6 +20,8 @@ bool CreateFolderChain(const std::string& path, std::string* failed) {
     const std::string folder = path.substr(0, slash + 1);
     const wxString name = zw::FromCp1252(folder);
     if (wxDirExists(name)) continue;
+    // The failure gets the dialog's own message, not the toolkit's log box too.
+    wxLogNull quiet;
     if (!wxMkdir(name) || !wxDirExists(name)) {
       if (failed) *failed = folder;
       return false;

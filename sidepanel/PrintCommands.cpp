@@ -85,7 +85,8 @@ class RememberedView {
 // check boxes that show them.
 class BatchState {
  public:
-  BatchState(CZonewrightView& view, CZonewrightDoc& doc) : view_(view), doc_(doc), level_(view.CurrentLevel) {
+  BatchState(CZonewrightView& view, CZonewrightDoc& doc)
+      : view_(view), doc_(doc), level_(view.CurrentLevel), unassigned_(view.Flags & VF_SHOW_UNASSIGNED) {
     for (int i = 1; i <= doc.ItemCount; ++i) displayed_.push_back(doc.Items[i].Flags & ITEM_DISPLAYED);
   }
   ~BatchState() {
@@ -96,12 +97,15 @@ class BatchState {
       for (int i = 0; i <= doc_.ItemCount; ++i)
         if (page->NodeOf(i).IsOk()) page->UpdateCheckState(page->NodeOf(i));
     view_.CurrentLevel = level_;
+    // Display Only This Item hides the unassigned units; they come back too.
+    view_.Flags = (view_.Flags & ~static_cast<uint32_t>(VF_SHOW_UNASSIGNED)) | unassigned_;
   }
 
  private:
   CZonewrightView& view_;
   CZonewrightDoc& doc_;
   int32_t level_;
+  uint32_t unassigned_;
   std::vector<uint32_t> displayed_;
 };
 
@@ -121,30 +125,29 @@ bool PrintOrChoose(CZonewrightView& view, int copies, int32_t format) {
   return true;
 }
 
-void RunBatch(CZonewrightView& view, CZonewrightDoc& doc, CPrintSelectDlg& dlg, int32_t format) {
+}  // namespace
+
+void RunPrintBatch(CZonewrightView& view, const PrintBatch& batch) {
+  CZonewrightDoc* docp = DocOf(view);
   CHierarchyPage* page = g_pSidePane ? g_pSidePane->HierarchyPage() : nullptr;
-  if (!page) return;
-  std::string folder;
-  if (format >= 0) {
-    COutputPathDlg output(&view);
-    if (output.DoModal() != wxID_OK) return;
-    folder = output.Path;
-  }
+  if (!page || !docp || !docp->Items) return;
+  CZonewrightDoc& doc = *docp;
+  const int32_t format = batch.format;
   RememberedView remembered(view);
   {
     BatchState state(view, doc);
-    view.CurrentLevel = dlg.ShadingLevel;
-    view.DefaultFill = dlg.Colour;
+    view.CurrentLevel = batch.shadingLevel;
+    view.DefaultFill = batch.colour;
     view.NeverDefer = 1;
     for (int i = 4; i <= doc.ItemCount; ++i) {
       if (view.PollForEscape()) break;
       const HierarchyItem& it = doc.Items[i];
-      if (it.Level != dlg.PageLevel || static_cast<size_t>(i) >= dlg.Ticked.size() || !dlg.Ticked[static_cast<size_t>(i)] ||
+      if (it.Level != batch.pageLevel || static_cast<size_t>(i) >= batch.ticked.size() || !batch.ticked[static_cast<size_t>(i)] ||
           !doc.CanUserAccessItem(i) || !ItemHasAlignmentMembers(i, false))
         continue;
       if (format >= 0) {
         view.GraphicPath = zw::print::BatchFilePath(
-            folder, NameOf(it), zw::print::FormatExtension(format), &CZonewrightView::ComposeGraphicPath,
+            batch.folder, NameOf(it), zw::print::FormatExtension(format), &CZonewrightView::ComposeGraphicPath,
             [](const std::string& path) { return wxFileExists(zw::FromCp1252(path)); });
         view.GraphicFormat = format;
       }
@@ -163,7 +166,7 @@ void RunBatch(CZonewrightView& view, CZonewrightDoc& doc, CPrintSelectDlg& dlg, 
       } else {
         view.PrintDirect = 1;
         view.ExpandTitles(i);
-        const bool printed = view.PrintView(dlg.Copies);
+        const bool printed = view.PrintView(batch.copies);
         view.PrintDirect = 0;
         if (!printed) break;
       }
@@ -173,8 +176,6 @@ void RunBatch(CZonewrightView& view, CZonewrightDoc& doc, CPrintSelectDlg& dlg, 
   remembered.Restore();
   view.ZoomToFullExtent(false);
 }
-
-}  // namespace
 
 void CZonewrightView::OnFilePrint() {
   CZonewrightDoc* doc = DocOf(*this);
@@ -203,7 +204,13 @@ void CZonewrightView::OnFilePrint() {
     remembered.Restore();
     RequestRedraw(nullptr, true);
   } else if (mode == CPrintSelectDlg::ID_BATCH) {
-    RunBatch(*this, *doc, dlg, format);
+    PrintBatch batch{dlg.Ticked, dlg.PageLevel, dlg.ShadingLevel, dlg.Colour, dlg.Copies, format, {}};
+    if (format >= 0) {
+      COutputPathDlg output(this);
+      if (output.DoModal() != wxID_OK) return;
+      batch.folder = output.Path;
+    }
+    RunPrintBatch(*this, batch);
   }
 }
 

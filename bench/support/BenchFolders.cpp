@@ -20,6 +20,11 @@ std::string BuildFolder() {
   return ec ? std::string() : exe.parent_path().parent_path().string() + "/";
 }
 
+std::string NewTempFolder(const char* pattern) {
+  std::string tmpl = std::string("/tmp/") + pattern + ".XXXXXX";
+  return std::string(::mkdtemp(tmpl.data())) + "/";
+}
+
 void LinkDefaultCartography(const std::string& dir) {
   const std::string build = BuildFolder();
   std::error_code ec;

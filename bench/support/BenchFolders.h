@@ -17,6 +17,8 @@ namespace zw::bench {
 // The build folder (the parent of the benchmark's own folder), with "/";
 // the default cartography is built there.
 std::string BuildFolder();
+// A new folder in /tmp named from `pattern`, with "/".
+std::string NewTempFolder(const char* pattern);
 
 class BenchFolders {
  public:

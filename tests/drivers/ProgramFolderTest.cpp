@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/support/OdbcSession.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace zw::test {
 namespace {
@@ -24,16 +25,7 @@ std::map<std::string, std::string> DriverSections(const std::string& ini) {
   return out;
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+std::string RunCommand(const std::string& command) { return zw::test::CommandOutput(command); }
 
 TEST(ProgramFolder, OdbcinstIniRegistersTheProgramsDriverNames) {
   std::string ini = ReadFile(std::string(ZW_ODBCINST_DIR) + "/odbcinst.ini");

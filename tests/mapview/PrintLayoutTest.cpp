@@ -2,6 +2,7 @@
 // 600 pixels per inch, the titles' codes and the names of batch files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 

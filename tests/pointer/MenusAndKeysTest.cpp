@@ -250,15 +250,14 @@ TEST_F(MenusAndKeys, KeysReachTheirCommandsWithTheMapFocusedAndNotWhileDisabled)
   KeyOverMap(WXK_BACK, wxMOD_ALT);
   ASSERT_TRUE(WaitFor([&] { return Doc()->Items[fresh].Level < 0; })) << "Alt+Backspace undid it";
 
-  // Disabled commands do nothing from their keys: nothing left to undo, an
-  // untitled document is not saved, and there is no printing yet.
+  // Disabled commands do nothing from their keys: nothing left to undo and
+  // an untitled document is not saved.
   LetMenusFollow();
   EXPECT_FALSE(Bar()->FindItem(zw::WxId(57643))->IsEnabled());
   const bool modified = Doc()->IsModified();
   const int level = Doc()->Items[fresh].Level;
   KeyOverMap('z', wxMOD_CONTROL);
   KeyOverMap('s', wxMOD_CONTROL);
-  KeyOverMap('p', wxMOD_CONTROL);
   zw::test::Settle();
   EXPECT_EQ(Doc()->Items[fresh].Level, level);
   EXPECT_EQ(Doc()->IsModified(), modified);

@@ -186,6 +186,7 @@ TEST_F(PrintPdf, ADirectPrintNoPrinterTakesIsReportedNotTakenForDone) {
 
 TEST_F(PrintPdf, SaveAsGraphicWritesEachFormatWithItsExtension) {
   zw::EnsureImageHandlers();
+
   const wxPoint inside = [&] {
     view->PrepareMapDC(nullptr);
     const PointL d = view->DcMap.ToDevice(view->MapToDevice(2.5f, 0.5f));  // C3
@@ -198,10 +199,10 @@ TEST_F(PrintPdf, SaveAsGraphicWritesEachFormatWithItsExtension) {
   } formats[] = {{1, ".bmp", wxBITMAP_TYPE_BMP}, {2, ".pcx", wxBITMAP_TYPE_PCX}, {3, ".jpg", wxBITMAP_TYPE_JPEG},
                  {4, ".tif", wxBITMAP_TYPE_TIFF}, {5, ".gif", wxBITMAP_TYPE_GIF}};
   const ViewState before = State();
+  // A name without extension, in a folder whose name has a dot.
+  const std::string folder = WorkDir() + "v1.2/";
+  ASSERT_TRUE(wxMkdir(folder));
   for (const auto& f : formats) {
-    // A name without extension, in a folder whose name has a dot.
-    const std::string folder = WorkDir() + "v1.2/";
-    wxMkdir(folder);
     ui.QueueFile(folder + "map", f.filter);
     view->ChooseGraphicFile(-1);
     const std::string written = folder + "map" + f.ext;
@@ -223,6 +224,39 @@ TEST_F(PrintPdf, SaveAsGraphicWritesEachFormatWithItsExtension) {
   EXPECT_EQ(view->GraphicFormat, -1);
   view->RedrawImmediately(nullptr, true);
   EXPECT_FALSE(wxFileExists(WorkDir() + "v1.2/map.jpg.jpg"));
+}
+
+TEST_F(PrintPdf, TheLegendColumnListsTheShownItemsLeftOfTheNarrowedMap) {
+  view->OnViewAlignmentLegend();
+  ASSERT_NE(view->LegendWnd, nullptr);
+  ASSERT_TRUE(view->Flags & VF_ALIGNMENT_LEGEND);
+  zw::test::GtkPrintDriver driver;
+  const std::string pdf = WorkDir() + "legend.pdf";
+  zw::test::GtkPrintDriver::OutputTo(zw::print::ProgramPrintData(), pdf);
+  EXPECT_TRUE(view->PrintView(1));
+  const zw::test::PdfInfo info = zw::test::ReadPdfInfo(pdf);
+  ASSERT_EQ(info.pages, 1);
+  const int pw = static_cast<int>(info.width / 72 * kDpi + 0.5), ph = static_cast<int>(info.height / 72 * kDpi + 0.5);
+  const wxRect map = MapOnPage(pw, ph);  // laid out with the column
+  const zw::print::LegendColumn column = zw::print::ComputeLegendColumn(pw, ph, kDpi, kDpi);
+  EXPECT_GE(map.x, column.cx + column.width / 2) << "the map starts right of the column";
+  bool listed = false;
+  for (const PdfWord& w : zw::test::ReadPdfWords(pdf))
+    if (w.text == "North") {
+      listed = true;
+      EXPECT_GE(w.xMin * kDpi / 72, column.cx - column.width / 2 - 2);
+      EXPECT_LE(w.xMax * kDpi / 72, column.cx + column.width / 2 + 2);
+      // The first row's top is the map's top less 10 in the map's own
+      // coordinates, taken in the column's, which sit half the title band higher.
+      RectL client;
+      view->GetClientRectInclusive(&client);
+      const zw::print::PageLayout page =
+          zw::print::ComputePageLayout(pw, ph, kDpi, kDpi, client.right, client.bottom, true);
+      const double rowTop = column.cy + page.pageRect.top + 10;
+      EXPECT_GE(w.yMin * kDpi / 72, rowTop - 1);
+      EXPECT_LE(w.yMin * kDpi / 72, rowTop + 40);
+    }
+  EXPECT_TRUE(listed) << "North's row in the column";
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtk/gtkunixprint.h>
 #include <wx/gtk/print.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace zw::test {

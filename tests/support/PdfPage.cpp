@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/gui/ImageObject.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace zw::test {
 
@@ -12,16 +13,7 @@ namespace {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
+std::string Output(const std::string& command) { return CommandOutput(command); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
+#include <cstdio>
+
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -76,6 +78,17 @@ std::string ArtifactFolder() {
   std::string folder = env && *env ? env : "/tmp/zw-test-artifacts";
   std::filesystem::create_directories(folder);
   return WithSlash(folder);
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
 }
 
 }  // namespace zw::test

@@ -55,5 +55,7 @@ void SetProgramReset(std::function<void()> reset);
 
 // Where tests put screenshots and other things to look at afterwards.
 std::string ArtifactFolder();
+// What a shell command writes to its standard output.
+std::string CommandOutput(const std::string& command);
 
 }  // namespace zw::test
