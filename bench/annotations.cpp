@@ -1,6 +1,6 @@
 // The annotation passes of the render pass at 1600 x 1000 pixels over the
 // default map: a full document's annotations (500 labelled pushpins, 500
-// notes, 100 shapes) at full view, and the symbols of every ZIP point in
+// three-line notes, 100 shapes) at full view, and the symbols of every ZIP point in
 // sight zoomed in to the north-east, from New York to Boston (the label
 // pass draws them).
 // Run under a display: xvfb-run -a ./bench/zw_bench_annotations
@@ -98,7 +98,7 @@ void FillAnnotations(CZonewrightDoc& doc, CZonewrightView& view) {
     note.BackColour = 0xFFFFFF;
     note.Style = kTextBox;
     note.Flags = 1;
-    doc.TextStrings[i] = "Note " + std::to_string(i) + "\r\nsecond line";
+    doc.TextStrings[i] = "Note " + std::to_string(i) + "\r\nsecond line\r\nthird line";
   }
   for (int i = 0; i < 100; ++i) {
     MapSymbol& s = doc.Symbols[i];

@@ -11,6 +11,7 @@
 #include "mapview/PushpinDlg.h"
 #include "mapview/SymbolStyleDlg.h"
 #include "mapview/TextDlg.h"
+#include "mapview/ShapeTemplate.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Text.h"
 
@@ -32,14 +33,6 @@ void TakeStyle(Record& r, const ::TextStyle& s) {
   r.TextColour = s.TextColour;
   r.BackColour = s.BackColour;
   r.Style = s.Flags;
-}
-
-int ShapeTemplate(uint32_t kind) {
-  switch (kind) {
-    case TOOL_LINE: return 0;
-    case TOOL_ELLIPSE: return 1;
-    default: return 2;
-  }
 }
 
 }  // namespace
@@ -148,7 +141,7 @@ void CZonewrightView::EditShapeStyle(int32_t slot) {
   shape.PenStyle = static_cast<int16_t>(dlg.LineStyle);
   shape.LineColour = dlg.LineColor;
   shape.FillColour = dlg.FillColor;
-  doc->DefaultSymbols[ShapeTemplate(shape.Kind)] = shape;
+  doc->DefaultSymbols[zw::ShapeTemplateIndex(shape.Kind)] = shape;
   const bool editing = HandlesShown;
   HideHandles(nullptr);
   RenderAnnotationsKeepingEdit();

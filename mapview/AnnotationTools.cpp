@@ -13,19 +13,11 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/MouseInput.h"
 #include "mapview/SymbolCells.h"
+#include "mapview/ShapeTemplate.h"
 #include "mapview/ZonewrightView.h"
 
 namespace {
 
-
-// The template of a shape tool: line, ellipse, rectangle.
-int TemplateOf(uint32_t tool) {
-  switch (tool) {
-    case TOOL_LINE: return 0;
-    case TOOL_ELLIPSE: return 1;
-    default: return 2;
-  }
-}
 
 RectL NormalisedRect(const RectL& r) {
   return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
@@ -95,7 +87,7 @@ void CZonewrightView::ToolShape(wxDC* dc, int message) {
     }
     if (SelectedShape < 0) return;
     MapSymbol& shape = doc->Symbols[SelectedShape];
-    shape = doc->DefaultSymbols[TemplateOf(CurrentTool)];
+    shape = doc->DefaultSymbols[zw::ShapeTemplateIndex(CurrentTool)];
     shape.Kind = 0;
     shape.Flags &= ~2u;
     TrackRect = {g_ptLogical.x, g_ptLogical.y, g_ptLogical.x, g_ptLogical.y};

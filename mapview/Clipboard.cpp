@@ -17,6 +17,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/CommandBinding.h"
 #include "mapview/PastedImageStore.h"
+#include "mapview/ShapeTemplate.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/Dib.h"
 #include "platform/gui/ImageObject.h"
@@ -45,8 +46,6 @@ const wxDataFormat& PushpinFormat() {
 bool IsShapeKind(uint32_t kind) { return kind == TOOL_ELLIPSE || kind == TOOL_RECTANGLE || kind == TOOL_LINE; }
 
 // The slot of the template for new shapes of a kind.
-int TemplateOf(uint32_t kind) { return kind == TOOL_LINE ? 0 : kind == TOOL_ELLIPSE ? 1 : 2; }
-
 template <typename Record>
 std::vector<uint8_t> BytesOf(const Record& record) {
   const auto* p = reinterpret_cast<const uint8_t*>(&record);
@@ -192,7 +191,7 @@ void PasteSymbol(CZonewrightView& view, CZonewrightDoc& doc, const std::vector<u
   if (picture && !StorePicture(doc, static_cast<uint32_t>(slot), bmp)) return;
   s.Flags &= ~2u;
   if (picture) s.PenWidth = static_cast<int16_t>(slot);
-  else doc.DefaultSymbols[TemplateOf(s.Kind)] = s;
+  else doc.DefaultSymbols[zw::ShapeTemplateIndex(s.Kind)] = s;
   float x = 0, y = 0;
   TopLeftMapPoint(view, &x, &y);
   const float dx = x - s.X1, dy = y - s.Y1;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "mapview/PrintJob.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/UiServices.h"
@@ -75,7 +76,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, 100, wxString()) {
     modules.DoModal();
   }, ID_MORE_INFO);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    CSystemInfoDlg info(this);
+    CSystemInfoDlg info(this, zw::print::ProgramPrintData().GetPrinterName().ToStdString());
     info.DoModal();
   }, ID_SYSTEM_INFO);
 }
