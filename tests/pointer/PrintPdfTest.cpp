@@ -69,16 +69,18 @@ class PrintPdf : public zw::test::MapOnScreenTest {
 
     const std::vector<PdfWord> words = zw::test::ReadPdfWords(pdf);
     ASSERT_FALSE(words.empty());
+    // The title is what stands above the map; the map's own labels print too.
+    const double toPixels = kDpi / 72.0;
     std::string text;
     double left = 1e9, right = -1e9, bottom = 0;
     for (const PdfWord& w : words) {
+      if (w.yMax * toPixels > map.y) continue;
       text += (text.empty() ? "" : " ") + w.text;
       left = std::min(left, w.xMin);
       right = std::max(right, w.xMax);
       bottom = std::max(bottom, w.yMax);
     }
     EXPECT_EQ(text, title);
-    const double toPixels = kDpi / 72.0;
     EXPECT_NEAR((left + right) / 2 * toPixels, map.x + map.width / 2.0, 4) << "centred over the map";
     EXPECT_NEAR(map.y - bottom * toPixels, 10, 3) << "the title's bottom 10 printer pixels above the map";
 
