@@ -28,8 +28,9 @@ void CZonewrightView::PrepareMapDC(wxDC* dc) {
   GetClientRectInclusive(&r);
   const int32_t w = r.right - r.left, h = r.bottom - r.top;
   // A printout tells printing and preview apart, not the DC's class: the
-  // preview draws into a memory DC.
-  const bool printer = PrintPage.active && dc;
+  // preview draws into a memory DC. While a page is drawn every mapping is
+  // the page's, also the ones the label pass makes without a DC.
+  const bool printer = PrintPage.active;
   DcMap = vm::MakeMapMapping(w, h, printer);
   const vm::MapScale s = vm::ComputeScale(w, h, DcMap.windowExtent, Extent, Zoom);
   Scale = s.Scale;
@@ -53,11 +54,11 @@ void CZonewrightView::PrepareDeviceDC(wxDC* dc) {
 }
 
 void CZonewrightView::SetupClipAndPage(wxDC* dc) {
-  if (!dc || !dc->IsOk()) return;
   if (PrintPage.active) {
     SetupPrintedPage(dc);
     return;
   }
+  if (!dc || !dc->IsOk()) return;
   RectL r;
   GetClientRectInclusive(&r);
   dc->DestroyClippingRegion();
@@ -85,6 +86,7 @@ void CZonewrightView::SetupPrintedPage(wxDC* dc) {
     PageRect.right -= 2;
     PageRect.bottom -= 1;
   }
+  if (!dc || !dc->IsOk()) return;
   dc->DestroyClippingRegion();
   dc->SetClippingRegion(page.cx + PageRect.left, page.cy + PageRect.top, PageRect.right - PageRect.left,
                         PageRect.bottom - PageRect.top);

@@ -13,6 +13,7 @@
 #include "mapview/PrintJob.h"
 #include "mapview/PrintLayout.h"
 #include "platform/Settings.h"
+#include "platform/Text.h"
 #include "platform/gui/ImageObject.h"
 #include "tests/support/GtkPrintDriver.h"
 #include "tests/support/MapOnScreenFixture.h"
@@ -135,6 +136,43 @@ TEST_F(PrintPdf, TheCurrentViewPrintsOnePageWithItsTitleOverTheFramedMap) {
   // The current view keeps "%H" as it stands.
   ExpectFramedMapWithTitle(pdf, "Plan %H");
   wxCopyFile(pdf + ".page.png", zw::test::ArtifactFolder() + "printed-page.png");
+}
+
+// The label pass changes between map and pixel units for every label: on
+// the page each label stays where the page's mapping puts it, inside the map.
+TEST_F(PrintPdf, EveryLabelTheScreenPlacesPrintsInsideTheMap) {
+  for (int l = 1; l <= doc->LayerCount; ++l) {
+    zw::CopyToField(doc->Layers[l].LabelStyles[0].Font.FaceName, sizeof doc->Layers[l].LabelStyles[0].Font.FaceName,
+                    "Liberation Sans");
+    doc->Layers[l].LabelStyles[0].Font.Height = -12;
+    doc->Layers[l].LabelStyles[0].Flags |= LAYER_LABELS_OVERLAP;
+  }
+  for (int u = 1; u <= doc->UnitCount; ++u) {
+    doc->Units[u].CodeLabelShown = 1;
+    doc->Units[u].NameLabelShown = 0;
+  }
+  view->RedrawImmediately(nullptr, true);
+  const int placed = view->PlacedLabelCount;
+  ASSERT_GE(placed, 4);
+
+  zw::test::GtkPrintDriver driver;
+  const std::string pdf = WorkDir() + "labels.pdf";
+  zw::test::GtkPrintDriver::OutputTo(zw::print::ProgramPrintData(), pdf);
+  view->TitleTemplate.clear();
+  view->ExpandTitles(0);
+  EXPECT_TRUE(view->PrintView(1));
+  const zw::test::PdfInfo info = zw::test::ReadPdfInfo(pdf);
+  const wxRect map = MapOnPage(static_cast<int>(info.width / 72 * kDpi + 0.5),
+                               static_cast<int>(info.height / 72 * kDpi + 0.5));
+  const double toPixels = kDpi / 72.0;
+  int inside = 0;
+  for (const PdfWord& w : zw::test::ReadPdfWords(pdf)) {
+    const wxRect word(wxPoint(static_cast<int>(w.xMin * toPixels), static_cast<int>(w.yMin * toPixels)),
+                      wxPoint(static_cast<int>(w.xMax * toPixels), static_cast<int>(w.yMax * toPixels)));
+    EXPECT_TRUE(map.Contains(word)) << w.text << " at " << word.x << "," << word.y;
+    inside += map.Contains(word) ? 1 : 0;
+  }
+  EXPECT_EQ(inside, placed) << "every label the screen shows";
 }
 
 TEST_F(PrintPdf, TheFullViewPrintsFromPrintSelectAndTheViewComesBack) {
