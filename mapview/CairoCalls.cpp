@@ -19,7 +19,7 @@ const CairoCalls& Cairo() {
         Find(c.newPath, "cairo_new_path") && Find(c.moveTo, "cairo_move_to") && Find(c.lineTo, "cairo_line_to") &&
         Find(c.rectangle, "cairo_rectangle") && Find(c.setSourceRgba, "cairo_set_source_rgba") &&
         Find(c.setFillRule, "cairo_set_fill_rule") && Find(c.fill, "cairo_fill") &&
-        Find(c.fillPreserve, "cairo_fill_preserve") && Find(c.stroke, "cairo_stroke") &&
+        Find(c.fillPreserve, "cairo_fill_preserve") && Find(c.stroke, "cairo_stroke") && Find(c.clip, "cairo_clip") &&
         Find(c.setLineWidth, "cairo_set_line_width") && Find(c.setLineCap, "cairo_set_line_cap") &&
         Find(c.setLineJoin, "cairo_set_line_join") && Find(c.setDash, "cairo_set_dash") &&
         Find(c.translate, "cairo_translate") && Find(c.userToDeviceDistance, "cairo_user_to_device_distance") &&

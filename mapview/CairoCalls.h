@@ -21,6 +21,7 @@ struct CairoCalls {
   void (*fill)(void*) = nullptr;
   void (*fillPreserve)(void*) = nullptr;
   void (*stroke)(void*) = nullptr;
+  void (*clip)(void*) = nullptr;
   void (*setLineWidth)(void*, double) = nullptr;
   void (*setLineCap)(void*, int) = nullptr;
   void (*setLineJoin)(void*, int) = nullptr;

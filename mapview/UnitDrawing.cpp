@@ -5,7 +5,6 @@
 // unit, so a damaged layer file can neither overrun a buffer nor loop.
 #include <wx/dc.h>
 #include <wx/image.h>
-#include <wx/region.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +15,7 @@
 #include "document/ZonewrightDoc.h"
 #include "mapview/CairoPainter.h"
 #include "mapview/SymbolCells.h"
+#include "mapview/PolygonClip.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/gui/ColourRef.h"
 #include "platform/gui/SymbolText.h"
@@ -109,9 +109,7 @@ void FillWithPattern(wxDC* dc, const wxBrush& brush, const wxPoint* points, int3
     miny = std::min(miny, points[i].y);
     maxy = std::max(maxy, points[i].y);
   }
-  const wxRegion region(static_cast<size_t>(n), points, wxODDEVEN_RULE);
-  if (region.IsEmpty()) return;
-  dc->SetDeviceClippingRegion(region);
+  if (!zw::paint::ClipToPolygon(*dc, points, n)) return;
   // Only the visible part of the box is tiled.
   minx = std::max(minx, -64);
   miny = std::max(miny, -64);

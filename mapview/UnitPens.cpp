@@ -5,7 +5,6 @@
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/image.h>
-#include <wx/region.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +16,7 @@
 
 #include "document/ZonewrightDoc.h"
 #include "mapview/PenStyles.h"
+#include "mapview/PolygonClip.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/gui/ColourRef.h"
 
@@ -189,9 +189,7 @@ void CZonewrightView::HatchPolygon(wxDC* dc, int32_t n, int32_t pattern) {
     const PointL d = DcMap.ToDevice(PartPoints[static_cast<size_t>(i)]);
     device[static_cast<size_t>(i)] = wxPoint(d.x, d.y);
   }
-  const wxRegion region(static_cast<size_t>(n), device.data(), wxODDEVEN_RULE);
-  if (region.IsEmpty()) return;
-  dc->SetDeviceClippingRegion(region);
+  if (!zw::paint::ClipToPolygon(*dc, device.data(), static_cast<int>(n))) return;
 
   auto line = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     const PointL a = DcMap.ToDevice(PointL{static_cast<int32_t>(x1), static_cast<int32_t>(y1)});

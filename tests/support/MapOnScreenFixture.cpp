@@ -6,6 +6,8 @@ namespace zw::test {
 
 void MapOnScreenTest::SetUp() {
   JournalMapTest::SetUp();
+  WriteMap();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Load());
   ShowMap();
   frame = new wxFrame(nullptr, wxID_ANY, "map", wxPoint(300, 200), wxDefaultSize);

@@ -22,6 +22,9 @@ class MapOnScreenTest : public JournalMapTest {
   // Clicks the button `id` of an open dialog, as the user does.
   void ClickButtonOf(wxWindow* dialog, int id);
 
+  // Runs before the map loads: a test may write a cartography of its own.
+  virtual void WriteMap() {}
+
   // The frame's client size; a test may set another in its constructor.
   wxSize clientSize{900, 700};
   wxFrame* frame = nullptr;
