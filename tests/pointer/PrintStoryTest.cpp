@@ -10,6 +10,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/print.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -24,7 +25,9 @@
 #include "mapview/PrintOutputPathDlg.h"
 #include "mapview/ZonewrightView.h"
 #include "platform/gui/ImageObject.h"
+#include "shell/MainFrame.h"
 #include "sidepanel/HierarchyPage.h"
+#include "sidepanel/SidePane.h"
 #include "sidepanel/PrintSelectDlg.h"
 #include "tests/support/GtkPrintDriver.h"
 #include "tests/support/PdfPage.h"
@@ -295,6 +298,46 @@ TEST_F(PrintStory, SaveAsGraphicFromTheFileMenuWritesTheViewAndCancelWritesNothi
   wxArrayString files;
   wxDir::GetAllFiles(work.Path(), &files, "*.bmp");
   EXPECT_EQ(files.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// File > Print Preview from the menu's keys: the framework's preview window
+// shows the page (the map's grey and a territory's colour on white paper),
+// the side pane hides meanwhile and comes back when the preview closes.
+TEST_F(PrintStory, PrintPreviewFromTheFileMenuShowsThePageAndClosingItGivesTheSidePaneBack) {
+  zw::test::GtkPrintDriver driver;  // GTK's print backends limited to "file"
+  wxWindow* pane = Frame()->SidePane();
+  input.WhenMenuOpens([&](const wxRect&) { input.Key('v'); });
+  input.KeyDown(WXK_ALT);
+  input.Key('f');
+  input.KeyUp(WXK_ALT);
+  wxPreviewFrame* preview = nullptr;
+  ASSERT_TRUE(zw::test::WaitFor([&] {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShownOnScreen()) preview = p;
+    return preview != nullptr;
+  })) << "the preview opened";
+  zw::test::Settle();
+  const wxImage shot = input.Capture(preview->GetScreenRect());
+  shot.SaveFile(zw::test::ArtifactFolder() + "print-preview.png", wxBITMAP_TYPE_PNG);
+  int red = 0, white = 0;
+  for (int y = 0; y < shot.GetHeight(); y += 2)
+    for (int x = 0; x < shot.GetWidth(); x += 2) {
+      const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+      red += r > 200 && g < 60 && b < 60;  // Alpha's colour
+      white += r > 250 && g > 250 && b > 250;
+    }
+  EXPECT_GT(red, 5) << "a territory on the previewed page";
+  EXPECT_GT(white, 1000) << "the paper";
+  ASSERT_NE(pane, nullptr);
+  EXPECT_FALSE(pane->IsShown()) << "the side pane hidden behind the preview";
+  preview->Close();
+  ASSERT_TRUE(zw::test::WaitFor([&] { return !View()->Printing && !View()->PrintPrepared; }));
+  zw::test::Settle();
+  EXPECT_TRUE(pane->IsShown());
 }
 
 }  // namespace
