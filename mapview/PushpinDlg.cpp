@@ -30,7 +30,9 @@ CPushpinDlg::CPushpinDlg(wxWindow* parent) : wxDialog(parent, kTemplate, "Pushpi
   symbols_ = new CSymbolCharCombo(this, ID_SYMBOL);
   PlaceInDialogUnits(*this, symbols_, 140, 47, 43, 14);
   PlaceInDialogUnits(*this, new wxButton(this, ID_COLOR, "Color"), 137, 72, 50, 14);
-  PlaceInDialogUnits(*this, new wxButton(this, wxID_OK, "OK"), 95, 108, 50, 14);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  PlaceInDialogUnits(*this, ok, 95, 108, 50, 14);
+  ok->SetDefault();  // Enter in the label presses OK
   PlaceInDialogUnits(*this, new wxButton(this, wxID_CANCEL, "Cancel"), 149, 108, 50, 14);
   SetClientSize(ConvertDialogToPixels(wxSize(207, 129)));
   symbols_->AddSymbols();

@@ -136,6 +136,13 @@ TEST_F(AnnotationDialogs, ANewPushpinHasSymbol120AndItsLabelShownAndTheLabelStop
   EXPECT_EQ(dlg.SymbolColor, 0x0000FFu);
 }
 
+// OK is the dialog's default button: Enter in the label presses it.
+TEST_F(AnnotationDialogs, ThePushpinsOkIsItsDefaultButton) {
+  CPushpinDlg dlg(nullptr);
+  ASSERT_NE(dlg.FindWindow(wxID_OK), nullptr);
+  EXPECT_EQ(dlg.GetDefaultItem(), dlg.FindWindow(wxID_OK));
+}
+
 TEST_F(AnnotationDialogs, TheSymbolListDrawsInTheSymbolColourOnWhiteAndTheSelectionWhiteOnNavy) {
   wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "symbols");
   auto* combo = new CSymbolCharCombo(frame, wxID_ANY);
