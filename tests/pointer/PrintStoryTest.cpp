@@ -311,9 +311,7 @@ TEST_F(PrintStory, PrintPreviewFromTheFileMenuShowsThePageAndClosingItGivesTheSi
   zw::test::GtkPrintDriver driver;  // GTK's print backends limited to "file"
   wxWindow* pane = Frame()->SidePane();
   input.WhenMenuOpens([&](const wxRect&) { input.Key('v'); });
-  input.KeyDown(WXK_ALT);
-  input.Key('f');
-  input.KeyUp(WXK_ALT);
+  input.Key('f', wxMOD_ALT);
   wxPreviewFrame* preview = nullptr;
   ASSERT_TRUE(zw::test::WaitFor([&] {
     for (wxWindow* w : wxTopLevelWindows)

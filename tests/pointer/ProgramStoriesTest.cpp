@@ -519,9 +519,7 @@ TEST_F(ProgramStories, FileExportFromTheMenuWritesTheAlignmentAsCsv) {
       });
     });
   });
-  input.KeyDown(WXK_ALT);
-  input.Key('f');
-  input.KeyUp(WXK_ALT);
+  input.Key('f', wxMOD_ALT);
   ASSERT_TRUE(WaitFor([&] { return zw::File::Exists(path) && input.Answered(); }))
       << "menu " << menuOpened << ", options " << exportOpened << ", chooser " << chooserOpened;
   std::ifstream in(path, std::ios::binary);

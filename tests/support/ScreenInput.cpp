@@ -282,16 +282,23 @@ void ScreenInput::KeyUp(int key) {
 }
 
 void ScreenInput::Key(int key, int modifiers) {
-  if (modifiers & wxMOD_CONTROL) KeyDown(WXK_CONTROL);
-  if (modifiers & wxMOD_SHIFT) KeyDown(WXK_SHIFT);
-  // A quick tap: the release is on its way while the press is handled.
   KeyboardFollowsPointer();
-  const KeyCode code = XKeysymToKeycode(TheDisplay(), KeySymOf(key));
-  XTestFakeKeyEvent(TheDisplay(), code, True, CurrentTime);
-  XTestFakeKeyEvent(TheDisplay(), code, False, CurrentTime);
+  auto fake = [](int k, bool down) {
+    XTestFakeKeyEvent(TheDisplay(), XKeysymToKeycode(TheDisplay(), KeySymOf(k)), down ? True : False, CurrentTime);
+  };
+  // The modifiers go down around the key and up again before anything is
+  // handled: an answer that runs while the key is handled (the menu Alt+F
+  // opens) must not find them still held, or its own key would be Alt+key.
+  const int held[] = {modifiers & wxMOD_CONTROL ? WXK_CONTROL : 0, modifiers & wxMOD_SHIFT ? WXK_SHIFT : 0,
+                      modifiers & wxMOD_ALT ? WXK_ALT : 0};
+  for (int m : held)
+    if (m) fake(m, true);
+  // A quick tap: the release is on its way while the press is handled.
+  fake(key, true);
+  fake(key, false);
+  for (int i = 2; i >= 0; --i)
+    if (held[i]) fake(held[i], false);
   Done();
-  if (modifiers & wxMOD_SHIFT) KeyUp(WXK_SHIFT);
-  if (modifiers & wxMOD_CONTROL) KeyUp(WXK_CONTROL);
 }
 
 void ScreenInput::Type(const std::string& text) {
